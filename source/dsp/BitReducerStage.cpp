@@ -1,0 +1,38 @@
+#include "dsp/BitReducerStage.h"
+
+namespace scorchwire {
+
+namespace {
+constexpr int kMinHold = 1;
+constexpr int kMaxHold = 25;
+} // namespace
+
+void BitReducerStage::setParam1(float v)
+{
+    const float length = 24.0f * v + 1.0f;
+    // Values outside 0...1 (or NaN) from a stored state must not give a hold of 0 or less.
+    if (!(length >= kMinHold))
+        hold = kMinHold;
+    else if (length > kMaxHold)
+        hold = kMaxHold;
+    else
+        hold = static_cast<int>(length);
+}
+
+void BitReducerStage::process(float* buffer, int n)
+{
+    if (n <= 0)
+        return;
+    int phase = static_cast<int>(counter % hold);
+    for (int i = 0; i < n; ++i) {
+        const float x = buffer[i];
+        if (phase == 0)
+            held = x;
+        buffer[i] = (held - x) * mix + x;
+        if (++phase == hold)
+            phase = 0;
+    }
+    counter += n;
+}
+
+} // namespace scorchwire

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace scorchwire {
+
+// "Bit Reducer": a sample-and-hold rate reducer (the bit depth is untouched) with a dry/wet blend.
+class BitReducerStage {
+public:
+    void setParam1(float v); // drive: hold length 1...25 samples
+    void setParam2(float v) { mix = v; } // dry/wet
+
+    void process(float* buffer, int n);
+
+private:
+    // Samples processed so far: the hold pattern follows it across calls. 64 bits so that the
+    // pattern never breaks on overflow.
+    std::int64_t counter = 0;
+    int hold = 1;
+    float held = 0.0f;
+    float mix = 0.5f;
+};
+
+} // namespace scorchwire

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dsp/DiodeClipperModel.h"
+#include "dsp/HighPass3.h"
+#include "dsp/OnePoleSmoother.h"
+
+namespace scorchwire {
+
+// "Clip Inferno": a high-passed hard pre-clipper feeding the diode clipper circuit.
+class ClipInfernoStage {
+public:
+    ClipInfernoStage();
+
+    void setParam1(float v) { drive = v; }                      // drive
+    void setParam2(float v) { diodeClipper.setScream(v); }      // scream
+    bool isOversampled() const { return oversampled; }
+    // Host rate; the smoothers run at the oversampled rate.
+    void setSampleRate(int fs);
+
+    // Pre-clipper, then the diode clipper over the same buffer.
+    void process(float* buffer, int n);
+    // The pre-clipper alone; its output stays within +-0.2.
+    void preClip(float* buffer, int n);
+
+    float level() const { return diodeClipper.level(); }
+
+private:
+    bool oversampled = true;
+    int rate = 44100;
+    float drive = 0.0f;
+    HighPass3 highPass;
+    OnePoleSmoother driveSmoother;
+    DiodeClipperModel diodeClipper; // owns the scream control and its smoother
+};
+
+} // namespace scorchwire

@@ -1,0 +1,47 @@
+#pragma once
+
+namespace scorchwire {
+
+// "TurboFuzz": a discretised transistor fuzz circuit. A fifth-order input network whose
+// coefficients follow the two controls, then three identical transistor stages (a static curve
+// each) joined by fixed coupling filters, and a DC-blocking output. Coefficients are fixed for
+// 44100 Hz whatever the host rate.
+class Fuzz {
+public:
+    void setParam1(float v) { drive = 0.92f * v; }                           // drive
+    void setParam2(float v) { gain = static_cast<float>(0.75 * v + 0.25); } // gain
+
+    // Clears every state; must run before the first process.
+    void reset();
+    void process(float* buffer, int n);
+
+private:
+    static constexpr int kNetworkOrder = 5;
+    static constexpr int kStages = 3;
+
+    struct Stage {
+        double e1 = 0.0, e2 = 0.0; // E[n-1], E[n-2]: band-pass filtered input
+        double f1 = 0.0;           // F[n-1]: bias feedback
+        double l1 = 0.0, l2 = 0.0; // L[n-1], L[n-2]: stage output
+    };
+    struct Coupling {
+        double r1 = 0.0; // DC-blocked stage output, previous sample
+        double y1 = 0.0; // low-passed input of the next stage, previous sample
+    };
+
+    double processSample(double x);
+
+    float drive = 0.5f;
+    float gain = 0.9f;
+    double c = 44100.0; // circuit rate the coefficients are evaluated at
+    double fs = 0.0; // smoothed 1 - drive
+    double gs = 0.0; // smoothed 1 - gain
+    double v[kNetworkOrder] = {}; // input network history, v[0] = v[n-1]
+    double bPrev = 0.0;
+    double dPrev = 0.0;
+    Stage stages[kStages];
+    Coupling couplings[kStages - 1];
+    double outPrev = 0.0;
+};
+
+} // namespace scorchwire
