@@ -1,0 +1,62 @@
+#pragma once
+
+#include "audioeffect.h"
+#include "timer.h"
+
+namespace scorchwire {
+class DistortionEngine;
+}
+
+namespace Steinberg {
+namespace Vst {
+
+// The plug-in's audio component: adapts the host's calls to the DistortionEngine and feeds the
+// editor's displays through messages from a 10 ms main-thread timer.
+class Scorchwire : public AudioEffect, public ITimerCallback
+{
+public:
+    Scorchwire();
+    ~Scorchwire() override;
+
+    static FUnknown* createInstance(void*)
+    {
+        return static_cast<IAudioProcessor*>(new Scorchwire);
+    }
+
+    tresult PLUGIN_API initialize(FUnknown* context) SMTG_OVERRIDE;
+    tresult PLUGIN_API terminate() SMTG_OVERRIDE;
+    tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                          SpeakerArrangement* outputs, int32 numOuts) SMTG_OVERRIDE;
+    tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) SMTG_OVERRIDE;
+    uint32 PLUGIN_API getLatencySamples() SMTG_OVERRIDE { return 0; }
+    uint32 PLUGIN_API getTailSamples() SMTG_OVERRIDE { return 0; }
+    uint32 PLUGIN_API getProcessContextRequirements() SMTG_OVERRIDE;
+    tresult PLUGIN_API setActive(TBool state) SMTG_OVERRIDE;
+    tresult PLUGIN_API process(ProcessData& data) SMTG_OVERRIDE;
+    tresult PLUGIN_API setState(IBStream* state) SMTG_OVERRIDE;
+    tresult PLUGIN_API getState(IBStream* state) SMTG_OVERRIDE;
+    tresult PLUGIN_API notify(IMessage* message) SMTG_OVERRIDE;
+
+    void onTimer(Timer* timer) override;
+
+    // For tests and tools of the project: the engine behind the component.
+    ::scorchwire::DistortionEngine& getEngine() { return *engine; }
+
+private:
+    void addStereoBuses();
+    void copyBypassed(ProcessData& data);
+    tresult handleBinaryMessage(IMessage* message, bool& handled);
+    void handleIntMessage(IMessage* message);
+    void sendPresetName();
+    void sendBinary(const char* key, const void* bytes, uint32 size);
+    void sendInt(const char* key, int64 value);
+    tresult applyStateBytes(const void* bytes, int64 size);
+
+    ::scorchwire::DistortionEngine* engine = nullptr;
+    Timer* timer = nullptr;
+    bool askHost = true;
+    FUnknown* runLoopContext = nullptr;
+};
+
+} // namespace Vst
+} // namespace Steinberg
