@@ -1,0 +1,127 @@
+#pragma once
+
+namespace scorchwire {
+
+// Four-pole ladder with a soft saturator in the feedback path, run at four times the caller's
+// rate. The cut-off may change every sample: a polynomial replaces the tan() of the design.
+class LadderFilter {
+public:
+    enum Mode : int {
+        kLowpass24 = 0,
+        kLowpass12 = 1,
+        kBandpass24 = 2,
+        kBandpass12 = 3,
+        kHighpass24 = 4,
+        kHighpass12 = 5,
+    };
+
+    LadderFilter() { init(kDefaultRate); }
+
+    // Sets the rate and the default controls; the pole states are kept.
+    void init(float sampleRate);
+
+    // Clamped to 5 Hz .. 0.425 x rate.
+    void setCutoff(float hz)
+    {
+        const float maxCutoff = 0.425f * rate;
+        float fc = hz > kMinCutoff ? hz : kMinCutoff;
+        fc = fc < maxCutoff ? fc : maxCutoff;
+        cutoff = fc;
+        const float w = period4 * kTwoPi * fc;
+        const float w2 = w * w;
+        const float w4 = w2 * w2;
+        g = (0.1381f * w2 + 0.9892f) * w + (-0.0202f * w4 - 0.4324f * w2);
+        compensation = 1.006f + 0.0536f * w - 0.095f * w2 - 0.05f * w4;
+    }
+
+    // 0 .. 1.8; 1 is the edge of self-oscillation.
+    void setResonance(float amount)
+    {
+        float clamped = amount > 0.0f ? amount : 0.0f;
+        clamped = clamped < kMaxResonance ? clamped : kMaxResonance;
+        resonance = kResonanceScale * clamped;
+    }
+
+    // Input gain, 0 .. 4.
+    void setDrive(float amount);
+
+    void setMode(int outputMode) { mode = outputMode; }
+
+    // The cut-off in use after clamping.
+    float cutoffHz() const { return cutoff; }
+
+    float process(float x)
+    {
+        const float driven = x * drive;
+        const float towardsPrevious = previousInput - driven;
+        const float feedforward = feedbackMix * driven;
+        float sum = 0.0f;
+        for (int i = 0; i < kSubSteps; ++i) {
+            const float fraction = static_cast<float>(i) * 0.25f;
+            const float u = (feedforward - s4) * resonance * compensation + (driven + towardsPrevious * fraction);
+            const float t = saturate(u);
+            s1 = (kPreviousWeight * t0 + kCurrentWeight * t - s1) * g + s1;
+            t0 = t;
+            s2 = (kPreviousWeight * t1 + kCurrentWeight * s1 - s2) * g + s2;
+            t1 = s1;
+            s3 = (kPreviousWeight * t2 + kCurrentWeight * s2 - s3) * g + s3;
+            t2 = s2;
+            s4 = (kPreviousWeight * t3 + kCurrentWeight * s3 - s4) * g + s4;
+            t3 = s3;
+            sum += output(driven);
+        }
+        previousInput = driven;
+        return 0.25f * sum;
+    }
+
+private:
+    static constexpr float kDefaultRate = 44100.0f;
+    static constexpr float kTwoPi = 6.28318530717958647692f;
+    static constexpr float kMinCutoff = 5.0f;
+    static constexpr float kMaxResonance = 1.8f;
+    static constexpr float kResonanceScale = 4.0f;
+    static constexpr float kMaxDrive = 4.0f;
+    static constexpr int kSubSteps = 4;
+    // Each pole averages its input with 0.3 of the previous input: 0.3/1.3 and 1/1.3.
+    static constexpr float kPreviousWeight = 0.23076923f;
+    static constexpr float kCurrentWeight = 0.7692308f;
+
+    // Rational tanh approximation, exact 1 at |u| = 3 where the clamp takes over.
+    static float saturate(float u)
+    {
+        if (u > 3.0f)
+            return 1.0f;
+        if (u < -3.0f)
+            return -1.0f;
+        const float u2 = u * u;
+        return (u2 + 27.0f) * u / (9.0f * u2 + 27.0f);
+    }
+
+    float output(float driven) const
+    {
+        switch (mode) {
+        case kLowpass24: return s4;
+        case kLowpass12: return s2;
+        case kBandpass24: return 4.0f * (s4 + s2) - 8.0f * s3;
+        case kBandpass12: return 2.0f * (s1 - s2);
+        case kHighpass24: return driven + s4 + 6.0f * s2 - 4.0f * (s3 + s1);
+        case kHighpass12: return driven + s2 - 2.0f * s1;
+        default: return 0.0f;
+        }
+    }
+
+    float rate = kDefaultRate;
+    float period4 = 0.25f / kDefaultRate;
+    float g = 1.0f;
+    float t0 = 0.0f, t1 = 0.0f, t2 = 0.0f, t3 = 0.0f;
+    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    float resonance = 0.8f;
+    float cutoff = 5000.0f;
+    float compensation = 1.0f;
+    float feedbackMix = 0.5f;
+    float drive = 0.5f;
+    float previousInput = 0.0f;
+    int mode = kLowpass24;
+};
+
+} // namespace scorchwire

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdlib>
+
+namespace scorchwire {
+
+// Four-pole resonant cascade with four output taps. Coefficients follow the cut-off and
+// resonance given with every sample, so the filter can be modulated per sample.
+class ResonantLowpass4 {
+public:
+    enum Mode : int {
+        kSilent = 0, // returns 0 but keeps filtering
+        kLowpass = 1,
+        kHighpass = 2,
+        kBandpass = 3,
+        kBandpassMinusInput = 4,
+    };
+
+    // cutoff: normalised 0..1 (1 = fully open); resonance: 0 = none. Not clamped: keep cutoff
+    // within 0..1 and resonance below 1 for a stable filter.
+    float process(int mode, float x, float cutoff, float resonance)
+    {
+        const float q = 1.0f - cutoff;
+        p = 0.8f * cutoff * q + cutoff;
+        k = 2.0f * p - 1.0f;
+        rr = ((5.6f * q * q + cutoff) * (0.5f * q) + 1.0f) * (0.89f * resonance);
+
+        // A tiny positive noise keeps the poles away from denormal numbers.
+        float in = x + static_cast<float>(std::rand()) * kNoiseScale;
+        in = in - rr * b4;
+
+        previousB1 = b1;
+        b1 = (in + b0) * p - k * b1;
+        previousB2 = b2;
+        b2 = (b1 + previousB1) * p - k * b2;
+        const float previousB3 = b3;
+        b3 = (b2 + previousB2) * p - k * b3;
+        b4 = (b3 + previousB3) * p - k * b4;
+        b0 = in;
+
+        switch (mode) {
+        case kLowpass: return b4;
+        case kHighpass: return in - b4;
+        case kBandpass: return 3.0f * (b3 - b4);
+        case kBandpassMinusInput: return 3.0f * (b3 - b4) - in;
+        default: return 0.0f;
+        }
+    }
+
+    void reset();
+
+private:
+    static constexpr float kNoiseScale = 1e-14f;
+
+    float rr = 0.0f;
+    float p = 0.0f;
+    float k = 0.0f;
+    float b0 = 0.0f;
+    float b1 = 0.0f;
+    float b2 = 0.0f;
+    float b3 = 0.0f;
+    float b4 = 0.0f;
+    float previousB1 = 0.0f;
+    float previousB2 = 0.0f;
+};
+
+} // namespace scorchwire
