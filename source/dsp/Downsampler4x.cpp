@@ -1,0 +1,34 @@
+#include "dsp/Downsampler4x.h"
+
+namespace scorchwire {
+
+void Downsampler4x::setChannels(int count)
+{
+    const int previous = static_cast<int>(states.size());
+    channelCount = count > 0 ? count : 0;
+    states.resize(static_cast<std::size_t>(channelCount));
+    for (int c = previous; c < channelCount; ++c)
+        states[static_cast<std::size_t>(c)].design();
+    reset();
+}
+
+void Downsampler4x::reset()
+{
+    for (OversamplingChannel& state : states)
+        state.clear();
+}
+
+void Downsampler4x::process(int channel, float* out, const float* in, int n)
+{
+    if (channel < 0 || channel >= channelCount)
+        return;
+    OversamplingChannel& state = states[static_cast<std::size_t>(channel)];
+    for (int i = 0; i < n; ++i) {
+        const float* group = in + kOversamplingFactor * i;
+        const float first = state.relaxed.downsample(group[0], group[1]);
+        const float second = state.relaxed.downsample(group[2], group[3]);
+        out[i] = state.steep.downsample(first, second);
+    }
+}
+
+} // namespace scorchwire
