@@ -46,7 +46,7 @@ void BrutalBillStage::setParam2(float v)
 
 void BrutalBillStage::setSampleRate(double fs)
 {
-    rate = usableRate(fs);
+    const double rate = usableRate(fs);
     driveSmoother.init(kSmoothingMs, rate);
     rateRatio = kDesignRate / (oversampled ? kKernelOversampling * rate : rate);
     // Follows the tune control, which a rate change must not lose.

@@ -26,7 +26,6 @@ public:
     float foldGain() const { return fold; }
 
 private:
-    double rate = 44100.0;
     float drive = 0.0f;
     float tune = 0.5f;
     OnePoleSmoother driveSmoother;
