@@ -78,10 +78,12 @@ public:
     const SwitchFade& fade(int which) const;
     enum FadeIndex { kAlgorithmFade = 0, kFilterFade = 1, kPunchFade = 2 };
 
-    // Nearest integer with halves away from zero, as the selectors use it.
+    // Nearest integer with halves away from zero, as the selectors use it. The sum is taken in
+    // single precision, where x.5 + 0.49999997 rounds up to the next integer.
     static int32_t roundSelector(double x)
     {
-        return static_cast<int32_t>(x + (x < 0.0 ? -0.49999997 : 0.49999997));
+        const float f = static_cast<float>(x);
+        return static_cast<int32_t>(f + (f < 0.0f ? -0.49999997f : 0.49999997f));
     }
 
 private:

@@ -388,7 +388,7 @@ void Scorchwire::onTimer(Timer*)
         notes.clearPending();
     }
 
-    int8 scope[::scorchwire::ScopeRing::kSize];
+    int8_t scope[::scorchwire::ScopeRing::kSize];
     const int32 scopeBytes = engine->scopeRing().drain(scope);
     sendBinary(m::kAudioData, scope, static_cast<uint32>(scopeBytes));
 

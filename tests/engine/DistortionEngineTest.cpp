@@ -1,0 +1,333 @@
+#include "engine/DistortionEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace scorchwire;
+
+namespace {
+
+class TempDataHome {
+public:
+    TempDataHome()
+    {
+        char pattern[] = "/tmp/scorchwire-engine-XXXXXX";
+        folder = mkdtemp(pattern);
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~TempDataHome() { std::system(("rm -rf '" + folder + "'").c_str()); }
+    std::string folder;
+};
+
+// The filters' anti-denormal noise comes from the C library's generator: reseed it so that two
+// engines fed alike give identical output.
+std::unique_ptr<DistortionEngine> makeEngine(int channels = 2, double rate = 44100.0)
+{
+    std::srand(1);
+    auto engine = std::make_unique<DistortionEngine>();
+    engine->prepare(512, rate);
+    engine->setChannelCounts(channels, channels);
+    return engine;
+}
+
+std::vector<float> sine(int n, double hz, double amplitude, double rate = 44100.0)
+{
+    std::vector<float> s(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        s[static_cast<size_t>(i)] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * hz * i / rate));
+    return s;
+}
+
+// Runs the engine on stereo input in blocks of the given sizes and returns the left output.
+std::vector<float> run(DistortionEngine& engine, const std::vector<float>& left,
+                       const std::vector<float>& right, const std::vector<int>& blocks)
+{
+    std::vector<float> outL(left.size()), outR(left.size());
+    size_t pos = 0;
+    for (int n : blocks) {
+        const float* in[2] = {left.data() + pos, right.data() + pos};
+        float* out[2] = {outL.data() + pos, outR.data() + pos};
+        engine.processBlock(in, out, n);
+        pos += static_cast<size_t>(n);
+    }
+    return outL;
+}
+
+std::vector<uint8_t> saved(DistortionEngine& engine)
+{
+    std::vector<uint8_t> bytes(DistortionEngine::kMaxStateBytes);
+    bytes.resize(static_cast<size_t>(engine.saveState(bytes.data())));
+    return bytes;
+}
+
+std::vector<uint8_t> stateWithCount(int32_t count, int values, const std::string& name, int nameLength)
+{
+    std::vector<uint8_t> bytes(8);
+    bytes[0] = 1;
+    std::memcpy(bytes.data() + 4, &count, 4);
+    for (int i = 0; i < values; ++i) {
+        const double v = 0.25;
+        const auto* p = reinterpret_cast<const uint8_t*>(&v);
+        bytes.insert(bytes.end(), p, p + 8);
+    }
+    bytes.push_back(static_cast<uint8_t>(nameLength));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    return bytes;
+}
+
+} // namespace
+
+class DistortionEngineTest : public ::testing::Test {
+protected:
+    TempDataHome home;
+};
+
+TEST_F(DistortionEngineTest, FreshStateHoldsDefaultsAndTheDefaultName)
+{
+    auto engine = makeEngine();
+    const auto bytes = saved(*engine);
+    ASSERT_EQ(bytes.size(), 152u);
+    int32_t version = 0, count = 0;
+    std::memcpy(&version, bytes.data(), 4);
+    std::memcpy(&count, bytes.data() + 4, 4);
+    EXPECT_EQ(version, 1);
+    EXPECT_EQ(count, 17);
+    for (int id = 0; id < kNumParameters; ++id) {
+        double v = 0;
+        std::memcpy(&v, bytes.data() + 8 + 8 * id, 8);
+        const bool half = id == 0 || id == 6 || (id >= 9 && id <= 12);
+        EXPECT_EQ(v, half ? 0.5 : 0.0) << "parameter " << id;
+    }
+    EXPECT_EQ(bytes[144], 7);
+    EXPECT_EQ(std::string(bytes.begin() + 145, bytes.end()), "Default");
+}
+
+TEST_F(DistortionEngineTest, CreatesTheSettingsFile)
+{
+    auto engine = makeEngine();
+    FILE* f = std::fopen((home.folder + "/Hexafonics/Scorchwire/Scorchwire.conf").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+}
+
+TEST_F(DistortionEngineTest, LoadStateReadsOnlyWhatIsThere)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        double expectedCutoff;
+        std::string expectedName;
+    };
+    const std::string keep = "Default";
+    std::vector<Case> cases = {
+        {"count 20: values 0-16, name right after the 17th", stateWithCount(20, 17, "Lead", 4), 0.25, "Lead"},
+        {"name length 0 keeps the name", stateWithCount(17, 17, "", 0), 0.25, keep},
+        {"name length 200 keeps the name", stateWithCount(17, 17, std::string(200, 'x'), 200), 0.25, keep},
+        {"name cut short keeps the name", stateWithCount(17, 17, "Lea", 4), 0.25, keep},
+        {"count 0 applies nothing but the name", stateWithCount(0, 0, "Solo", 4), 0.5, "Solo"},
+        {"negative count", stateWithCount(-5, 0, "Neg", 3), 0.5, "Neg"},
+        {"values cut after the fifth", stateWithCount(17, 5, "", 0), 0.25, keep},
+        {"header only", std::vector<uint8_t>(8, 0), 0.5, keep},
+        {"shorter than the header", std::vector<uint8_t>(5, 0xff), 0.5, keep},
+    };
+    cases[6].bytes.resize(8 + 5 * 8 + 3); // cut inside the sixth value
+
+    for (const auto& c : cases) {
+        auto engine = makeEngine();
+        engine->loadState(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+        EXPECT_EQ(engine->getParameter(kCutoff), c.expectedCutoff) << c.what;
+        EXPECT_EQ(engine->presetName(), c.expectedName) << c.what;
+    }
+}
+
+TEST_F(DistortionEngineTest, TruncatedStateAppliesCompleteValuesOnly)
+{
+    auto engine = makeEngine();
+    auto bytes = stateWithCount(17, 17, "", 0);
+    bytes.resize(8 + 5 * 8 + 3);
+    engine->loadState(bytes.data(), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(engine->getParameter(4), 0.25);
+    EXPECT_EQ(engine->getParameter(5), 0.0) << "the sixth value is incomplete";
+}
+
+TEST_F(DistortionEngineTest, LongNamesAreCutTo127BytesInTheEngineToo)
+{
+    auto engine = makeEngine();
+    const std::string name(150, 'n');
+    engine->setPresetName(name.data(), static_cast<int32_t>(name.size()));
+    const auto bytes = saved(*engine);
+    EXPECT_EQ(bytes.size(), 145u + 127u);
+    EXPECT_EQ(bytes[144], 127);
+    EXPECT_EQ(engine->presetName().size(), 127u);
+}
+
+TEST_F(DistortionEngineTest, NameStopsAtNulAndIsPaddedToThePayloadSize)
+{
+    auto engine = makeEngine();
+    const char payload[] = {'A', '\0', 'B', 'C'};
+    engine->setPresetName(payload, 4);
+    EXPECT_EQ(engine->presetName(), std::string("A\0\0\0", 4));
+}
+
+TEST_F(DistortionEngineTest, SelectorsRoundHalvesAwayFromZero)
+{
+    EXPECT_EQ(DistortionEngine::roundSelector(0.6f * 4.0f), 2);
+    EXPECT_EQ(DistortionEngine::roundSelector(0.625 * 4.0), 3);
+    EXPECT_EQ(DistortionEngine::roundSelector(0.0625 * 8.0), 1);
+    EXPECT_EQ(DistortionEngine::roundSelector(-0.5), -1);
+}
+
+TEST_F(DistortionEngineTest, SwitchesArmTheirFadesOnlyOnRealChanges)
+{
+    const struct {
+        const char* what;
+        int id;
+        double first, second;
+        int fade;
+        bool armed;
+    } cases[] = {
+        {"filter type re-sent as 0.25", kFilterType, 0.25, 0.25, DistortionEngine::kFilterFade, false},
+        {"filter type re-sent as 0.3 (inexact in float)", kFilterType, 0.3, 0.3, DistortionEngine::kFilterFade, true},
+        {"algorithm re-sent as 0.5", kDistoSelect, 0.5, 0.5, DistortionEngine::kAlgorithmFade, false},
+        {"Punch 0.2 to 0.7", kPunch, 0.2, 0.7, DistortionEngine::kPunchFade, false},
+        {"Punch 0.2 to 0", kPunch, 0.2, 0.0, DistortionEngine::kPunchFade, true},
+    };
+    const std::vector<float> one(1, 0.0f);
+    for (const auto& c : cases) {
+        auto engine = makeEngine();
+        engine->setParameter(c.id, c.first);
+        run(*engine, one, one, {1});
+        while (engine->fade(c.fade).mixing())
+            run(*engine, one, one, {1});
+        engine->setParameter(c.id, c.second);
+        run(*engine, one, one, {1});
+        EXPECT_EQ(engine->fade(c.fade).mixing(), c.armed) << c.what;
+    }
+}
+
+TEST_F(DistortionEngineTest, TwoSwitchesInOneBlockFadeOneAfterTheOther)
+{
+    auto engine = makeEngine();
+    const std::vector<float> silence(2000, 0.0f);
+    engine->setParameter(kFilterType, 0.5);
+    engine->setParameter(kDistoSelect, 0.25);
+    run(*engine, silence, silence, {1});
+    EXPECT_TRUE(engine->fade(DistortionEngine::kFilterFade).mixing());
+    EXPECT_EQ(engine->fade(DistortionEngine::kAlgorithmFade).position(), 0) << "waits its turn";
+    run(*engine, silence, silence, {439});
+    EXPECT_FALSE(engine->fade(DistortionEngine::kFilterFade).mixing());
+    EXPECT_EQ(engine->fade(DistortionEngine::kAlgorithmFade).position(), 0);
+    run(*engine, silence, silence, {440});
+    EXPECT_FALSE(engine->fade(DistortionEngine::kAlgorithmFade).mixing());
+}
+
+TEST_F(DistortionEngineTest, DistortionRunsIn64SampleChunksWhateverTheHostBlock)
+{
+    // Overdrive steps its smoothers once per call, so its output shows the chunking.
+    const auto input = sine(150, 440.0, 0.5);
+    auto render = [&](const std::vector<int>& blocks) {
+        auto engine = makeEngine();
+        std::srand(1);
+        engine->setParameter(kDistoParam1, 1.0);
+        engine->setParameter(kDistoParam2, 1.0);
+        return run(*engine, input, input, blocks);
+    };
+    const auto whole = render({150});
+    EXPECT_EQ(whole, render({64, 64, 22}));
+    EXPECT_NE(whole, render({50, 50, 50}));
+}
+
+TEST_F(DistortionEngineTest, MonoMatchesEachChannelOfStereoWithPunch)
+{
+    const auto input = sine(2048, 220.0, 0.05);
+    auto stereo = makeEngine(2);
+    auto mono = makeEngine(1);
+    for (auto* engine : {stereo.get(), mono.get()}) {
+        engine->setParameter(kDistoParam2, 0.0); // Overdrive fully dry
+        engine->setParameter(kPunch, 1.0);
+    }
+    const auto left = run(*stereo, input, input, {512, 512, 512, 512});
+    // Mono draws half as much filter noise from the shared generator: equal within that noise.
+    std::vector<float> monoOut(input.size());
+    for (size_t pos = 0; pos < input.size(); pos += 512) {
+        const float* in[2] = {input.data() + pos, input.data() + pos};
+        float* out[2] = {monoOut.data() + pos, monoOut.data() + pos};
+        mono->processBlock(in, out, 512);
+    }
+    for (size_t i = 0; i < input.size(); ++i)
+        ASSERT_NEAR(left[i], monoOut[i], 1e-4f) << i;
+    float inPeak = 0, outPeak = 0;
+    for (size_t i = 1024; i < input.size(); ++i) {
+        inPeak = std::max(inPeak, std::fabs(input[i]));
+        outPeak = std::max(outPeak, std::fabs(monoOut[i]));
+    }
+    EXPECT_NEAR(outPeak / inPeak, 3.0, 0.15) << "Punch 1.0 raises a quiet signal threefold";
+}
+
+TEST_F(DistortionEngineTest, NonFiniteInputCountsAsSilenceAndNeverComesOut)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (double algorithm = 0.0; algorithm <= 1.0; algorithm += 0.125) {
+        auto dirty = makeEngine();
+        auto clean = makeEngine();
+        for (auto* engine : {dirty.get(), clean.get()}) {
+            engine->setParameter(kDistoSelect, algorithm);
+            engine->setParameter(kFilterType, 0.25);
+        }
+        auto input = sine(1024, 330.0, 0.8);
+        auto zeroed = input;
+        for (size_t i = 100; i < 200; ++i) {
+            input[i] = (i % 3 == 0) ? nan : (i % 3 == 1 ? inf : -inf);
+            zeroed[i] = 0.0f;
+        }
+        std::srand(7);
+        const auto out = run(*dirty, input, input, {512, 512});
+        std::srand(7);
+        const auto expected = run(*clean, zeroed, zeroed, {512, 512});
+        for (float s : out)
+            ASSERT_TRUE(std::isfinite(s)) << "algorithm " << algorithm;
+        EXPECT_EQ(out, expected) << "algorithm " << algorithm;
+    }
+}
+
+TEST_F(DistortionEngineTest, PeakTapTakesTheLargestMagnitudePerBlock)
+{
+    auto engine = makeEngine();
+    engine->setParameter(kDistoParam2, 0.0);
+    // Let the Absorption smoother open fully, then feed a negative and a positive plateau.
+    std::vector<float> left(8192 + 512, 0.0f), right(8192 + 512, 0.0f);
+    for (size_t i = 8192; i < left.size(); ++i) {
+        left[i] = i < 8192 + 256 ? -0.8f : 0.3f;
+        right[i] = 0.2f;
+    }
+    run(*engine, left, right, std::vector<int>(17, 512));
+    EXPECT_NEAR(engine->peak(0), 0.8f, 0.02f) << "the negative excursion counts";
+    EXPECT_NEAR(engine->peak(1), 0.2f, 0.02f);
+}
+
+TEST_F(DistortionEngineTest, AbsorptionClosesTheLowpass)
+{
+    const auto input = sine(8192, 12000.0, 0.1);
+    auto level = [&](double absorption) {
+        auto engine = makeEngine();
+        engine->setParameter(kDistoParam2, 0.0);
+        engine->setParameter(kAbsorption, absorption);
+        const auto out = run(*engine, input, input, std::vector<int>(16, 512));
+        double sum = 0;
+        for (size_t i = 4096; i < out.size(); ++i)
+            sum += static_cast<double>(out[i]) * out[i];
+        return std::sqrt(sum / 4096.0);
+    };
+    const double open = level(0.0);
+    const double closed = level(1.0);
+    EXPECT_GT(open, 0.05);
+    EXPECT_LT(closed, open * 0.1);
+}

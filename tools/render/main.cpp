@@ -1,0 +1,342 @@
+// scorchwire-render: the project's offline command-line host. Loads a VST 3 bundle as a host does
+// and processes an audio file through it.
+#include "AudioFile.h"
+#include "RenderOptions.h"
+
+#include "HostContext.h"
+#include "HostedPlugin.h"
+#include "ParameterChanges.h"
+#include "PluginModule.h"
+
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace scorchwire;
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+constexpr double kProgressMinSeconds = 5.0;
+constexpr int kBenchPasses = 7;
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "scorchwire-render: %s\n", message.c_str());
+    return kExitBadInput;
+}
+
+std::string toUtf8(const TChar* text)
+{
+    std::string out;
+    for (size_t i = 0; text[i] != 0; ++i) {
+        uint32_t c = static_cast<uint16_t>(text[i]);
+        if (c >= 0xD800 && c < 0xDC00 && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint16_t>(text[i + 1]) - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string defaultPluginPath()
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (n <= 0)
+        return "Scorchwire.vst3";
+    std::string path(self, static_cast<size_t>(n));
+    return path.substr(0, path.find_last_of('/') + 1) + "Scorchwire.vst3";
+}
+
+std::string valueString(IEditController* controller, ParamID id, ParamValue value)
+{
+    String128 text{};
+    if (controller->getParamStringByValue(id, value, text) != kResultOk)
+        return {};
+    return toUtf8(text);
+}
+
+bool isNumber(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end && *end == '\0';
+}
+
+bool isListParameter(IEditController* controller, const ParameterInfo& info)
+{
+    if (info.flags & ParameterInfo::kIsList)
+        return true;
+    return info.stepCount > 1 && !isNumber(valueString(controller, info.id, 0.0));
+}
+
+void listParameters(IEditController* controller)
+{
+    const int32 count = controller->getParameterCount();
+    for (int32 i = 0; i < count; ++i) {
+        ParameterInfo info{};
+        if (controller->getParameterInfo(i, info) != kResultOk)
+            continue;
+        std::printf("%d\t%u\t%s\t%d\t%g\t%d\n", i, info.id, toUtf8(info.title).c_str(),
+                    info.stepCount, info.defaultNormalizedValue, info.flags);
+        if (!isListParameter(controller, info))
+            continue;
+        for (int32 k = 0; k <= info.stepCount; ++k) {
+            const double value = info.stepCount > 0 ? static_cast<double>(k) / info.stepCount : 0.0;
+            std::printf("\t%s\n", valueString(controller, info.id, value).c_str());
+        }
+    }
+}
+
+struct ResolvedChange {
+    ParamID id;
+    double value;
+};
+
+bool findParameter(IEditController* controller, const std::string& key, ParameterInfo& found)
+{
+    if (!controller)
+        return false;
+    const int32 count = controller->getParameterCount();
+    char* end = nullptr;
+    const unsigned long numeric = std::strtoul(key.c_str(), &end, 10);
+    const bool isId = !key.empty() && end && *end == '\0';
+    for (int32 i = 0; i < count; ++i) {
+        ParameterInfo info{};
+        if (controller->getParameterInfo(i, info) != kResultOk)
+            continue;
+        if ((isId && info.id == numeric) || (!isId && toUtf8(info.title) == key)) {
+            found = info;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool resolveRequests(IEditController* controller, const std::vector<render::ParameterRequest>& requests,
+                     std::vector<ResolvedChange>& changes, std::string& error)
+{
+    for (const auto& request : requests) {
+        ResolvedChange change{};
+        if (request.isAlgorithm) {
+            ParameterInfo info{};
+            if (!findParameter(controller, "Disto Select", info) || info.stepCount <= 0) {
+                error = "the plug-in has no \"Disto Select\" parameter";
+                return false;
+            }
+            bool matched = false;
+            for (int32 k = 0; k <= info.stepCount && !matched; ++k) {
+                const double value = static_cast<double>(k) / info.stepCount;
+                if (valueString(controller, info.id, value) == request.key) {
+                    change = {info.id, value};
+                    matched = true;
+                }
+            }
+            if (!matched) {
+                error = "unknown algorithm \"" + request.key + "\"";
+                return false;
+            }
+        } else {
+            double value = 0;
+            if (!render::parseNormalised(request.value, value)) {
+                error = "value \"" + request.value + "\" for " + request.key
+                      + " is not a number from 0 to 1";
+                return false;
+            }
+            ParameterInfo info{};
+            if (findParameter(controller, request.key, info)) {
+                change = {info.id, value};
+            } else {
+                char* end = nullptr;
+                const unsigned long id = std::strtoul(request.key.c_str(), &end, 10);
+                if (controller || !end || *end != '\0') {
+                    error = "unknown parameter \"" + request.key + "\"";
+                    return false;
+                }
+                change = {static_cast<ParamID>(id), value};
+            }
+        }
+        auto same = std::find_if(changes.begin(), changes.end(),
+                                 [&](const ResolvedChange& c) { return c.id == change.id; });
+        if (same != changes.end())
+            same->value = change.value;
+        else
+            changes.push_back(change);
+    }
+    return true;
+}
+
+class Renderer {
+public:
+    Renderer(host::HostedPlugin& plugin, int blockSize) : plugin(plugin), blockSize(blockSize)
+    {
+        inBuffers.assign(static_cast<size_t>(std::max(plugin.inputChannels(), 1)),
+                         std::vector<float>(static_cast<size_t>(blockSize)));
+        outBuffers.assign(static_cast<size_t>(std::max(plugin.outputChannels(), 1)),
+                          std::vector<float>(static_cast<size_t>(blockSize)));
+        for (auto& b : inBuffers)
+            inPointers.push_back(b.data());
+        for (auto& b : outBuffers)
+            outPointers.push_back(b.data());
+    }
+
+    // Processes the whole file block by block; the changes go into the first block.
+    void run(const render::AudioFile& in, render::AudioFile& out,
+             const std::vector<ResolvedChange>& changes, bool progress)
+    {
+        const size_t frames = in.frames();
+        const size_t fileChannels = in.channels.size();
+        out.sampleRate = in.sampleRate;
+        out.channels.assign(fileChannels, std::vector<float>(frames));
+        host::ParameterChanges queue(static_cast<int>(changes.size()) + 1);
+        for (const auto& c : changes)
+            queue.add(c.id, c.value);
+
+        int lastPercent = -1;
+        for (size_t start = 0; start < frames; start += static_cast<size_t>(blockSize)) {
+            const int32_t n = static_cast<int32_t>(std::min<size_t>(blockSize, frames - start));
+            for (size_t c = 0; c < inBuffers.size(); ++c) {
+                const auto& src = in.channels[std::min(c, fileChannels - 1)];
+                std::copy(src.begin() + static_cast<long>(start),
+                          src.begin() + static_cast<long>(start) + n, inBuffers[c].begin());
+            }
+            plugin.process(inPointers.data(), outPointers.data(), n, start == 0 ? &queue : nullptr);
+            for (size_t c = 0; c < fileChannels; ++c) {
+                const auto& src = outBuffers[std::min(c, outBuffers.size() - 1)];
+                std::copy(src.begin(), src.begin() + n,
+                          out.channels[c].begin() + static_cast<long>(start));
+            }
+            if (progress) {
+                const int percent = static_cast<int>(100.0 * (start + n) / frames);
+                if (percent != lastPercent) {
+                    const int filled = percent / 4;
+                    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(filled, '#').c_str(),
+                                 std::string(25 - filled, '.').c_str(), percent);
+                    lastPercent = percent;
+                }
+            }
+        }
+        if (progress)
+            std::fprintf(stderr, "\n");
+    }
+
+private:
+    host::HostedPlugin& plugin;
+    int blockSize;
+    std::vector<std::vector<float>> inBuffers;
+    std::vector<std::vector<float>> outBuffers;
+    std::vector<float*> inPointers;
+    std::vector<float*> outPointers;
+};
+
+double peakDb(const render::AudioFile& file)
+{
+    float peak = 0.0f;
+    for (const auto& channel : file.channels)
+        for (float s : channel)
+            peak = std::max(peak, std::fabs(s));
+    return peak > 0.0f ? 20.0 * std::log10(peak) : -INFINITY;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    render::RenderOptions options;
+    std::string error;
+    if (!render::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "scorchwire-render: %s\n%s", error.c_str(), render::usageText());
+        return kExitBadInput;
+    }
+    if (options.help) {
+        std::printf("%s", render::usageText());
+        return 0;
+    }
+
+    const std::string pluginPath = options.plugin.empty() ? defaultPluginPath() : options.plugin;
+    host::HostContext context("scorchwire-render");
+    host::PluginModule module;
+    if (!module.load(pluginPath))
+        return fail(module.error());
+    host::HostedPlugin plugin(context);
+    if (!plugin.create(module.factory(), error))
+        return fail(pluginPath + ": " + error);
+
+    if (options.listParams) {
+        if (!plugin.controller())
+            return fail(pluginPath + ": the plug-in has no edit controller");
+        listParameters(plugin.controller());
+        return 0;
+    }
+
+    render::AudioFile input;
+    if (!input.read(options.input, error))
+        return fail(error);
+    std::vector<ResolvedChange> changes;
+    if (!resolveRequests(plugin.controller(), options.requests, changes, error))
+        return fail(error);
+
+    const int32_t channels = static_cast<int32_t>(input.channels.size());
+    if (!plugin.activate(input.sampleRate, options.blockSize, channels, kOffline))
+        return fail(pluginPath + ": the plug-in refuses to process at "
+                    + std::to_string(input.sampleRate) + " Hz");
+    if (plugin.outputChannels() < 1)
+        return fail(pluginPath + ": the plug-in has no audio output");
+
+    Renderer renderer(plugin, options.blockSize);
+    render::AudioFile output;
+    const double seconds = static_cast<double>(input.frames()) / input.sampleRate;
+
+    if (options.bench) {
+        std::vector<double> nsPerFrame;
+        for (int pass = 0; pass < kBenchPasses; ++pass) {
+            const auto begin = std::chrono::steady_clock::now();
+            renderer.run(input, output, changes, false);
+            const auto end = std::chrono::steady_clock::now();
+            const double ns = std::chrono::duration<double, std::nano>(end - begin).count();
+            nsPerFrame.push_back(ns / std::max<size_t>(input.frames(), 1));
+        }
+        std::sort(nsPerFrame.begin(), nsPerFrame.end());
+        const double median = nsPerFrame[nsPerFrame.size() / 2];
+        const double realtime = 1e9 / input.sampleRate / median;
+        std::printf("ns_per_frame=%.2f realtime=%.1f\n", median, realtime);
+        return 0;
+    }
+
+    const bool progress = !options.quiet && isatty(STDERR_FILENO) && seconds > kProgressMinSeconds;
+    renderer.run(input, output, changes, progress);
+    plugin.deactivate();
+    if (!output.write(options.output, error))
+        return fail(error);
+    if (!options.quiet)
+        std::printf("%s: %d Hz, %zu channel(s), %.2f s, peak %.1f dBFS\n", options.output.c_str(),
+                    output.sampleRate, output.channels.size(), seconds, peakDb(output));
+    return 0;
+}
