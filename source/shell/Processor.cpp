@@ -1,7 +1,7 @@
 #include "shell/Processor.h"
 
 #include "engine/DistortionEngine.h"
-#include "shell/DenormalGuard.h"
+#include "dsp/DenormalGuard.h"
 #include "shell/MessageKeys.h"
 #include "shell/PluginIds.h"
 
