@@ -11,8 +11,8 @@ class ClipInfernoStage {
 public:
     ClipInfernoStage();
 
-    void setParam1(float v) { drive = v; }                      // drive
-    void setParam2(float v) { diodeClipper.setScream(v); }      // scream
+    void setParam1(float v) { drive = v; }                 // drive
+    void setParam2(float v) { diodeClipper.setScream(v); } // scream
     bool isOversampled() const { return oversampled; }
     // Host rate; the smoothers run at the oversampled rate.
     void setSampleRate(int fs);
