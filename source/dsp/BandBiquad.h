@@ -1,0 +1,59 @@
+#pragma once
+
+namespace scorchwire {
+
+// Coefficients and state of the recursion y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2. Value is double
+// for one section, or a vector of doubles when several sections run side by side.
+template <typename Value>
+struct BiquadSection {
+    Value b0{};
+    Value b1{};
+    Value b2{};
+    Value a1{};
+    Value a2{};
+    Value x1{};
+    Value x2{};
+    Value y1{};
+    Value y2{};
+
+    Value step(Value x)
+    {
+        const Value y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// Second-order filter section in double precision, used to split an oversampled signal into bands.
+// Frequencies are given as a fraction of the Nyquist frequency and clamped to [0, 1]. Until a design
+// call every coefficient is 0, so the section outputs silence.
+class BandBiquad {
+public:
+    void designLowPass(double normalisedFrequency, double q);
+    void designHighPass(double normalisedFrequency, double q);
+    // Band-pass with 0 dB gain at the centre frequency.
+    void designBandPass(double normalisedFrequency, double q);
+
+    // Clears the state; the coefficients stay.
+    void clear();
+
+    double step(double x) { return current.step(x); }
+
+    // Called after each buffer: once the input has gone silent, a decaying output would otherwise
+    // crawl through the subnormal range for a long time instead of reaching exact zero.
+    void flushDenormals();
+
+    // Coefficients and state, for callers that run several sections side by side.
+    const BiquadSection<double>& section() const { return current; }
+    void setSection(const BiquadSection<double>& section) { current = section; }
+
+private:
+    void setCoefficients(double b0, double b1, double b2, double a1, double a2);
+
+    BiquadSection<double> current;
+};
+
+} // namespace scorchwire
