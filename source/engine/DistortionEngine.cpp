@@ -131,7 +131,8 @@ void DistortionEngine::armIfChanged(std::atomic<bool>& flag, int id, double valu
 
 void DistortionEngine::setParameter(int32_t id, double value)
 {
-    if (id < 0 || id >= kNumParameters)
+    // A NaN is no value: it would be stored, saved and compared as unequal forever.
+    if (id < 0 || id >= kNumParameters || std::isnan(value))
         return;
     if (id == kFilterType)
         armIfChanged(filterArmed, id, value);
@@ -151,10 +152,15 @@ double DistortionEngine::getParameter(int32_t id) const
     return static_cast<double>(param(id));
 }
 
+float DistortionEngine::blockControl(int id) const
+{
+    return clampTo(param(id), 0.0f, 1.0f);
+}
+
 void DistortionEngine::applyBlockControls(uint32_t dirty)
 {
     if (dirty & (1u << kDistoParam2)) {
-        const float v = param(kDistoParam2);
+        const float v = blockControl(kDistoParam2);
         for (int c = 0; c < 2; ++c) {
             overdrive[c].setParam2(v);
             clipInferno[c].setParam2(v);
@@ -167,7 +173,7 @@ void DistortionEngine::applyBlockControls(uint32_t dirty)
         }
     }
     if (dirty & (1u << kDistoParam1)) {
-        const float v = param(kDistoParam1);
+        const float v = blockControl(kDistoParam1);
         for (int c = 0; c < 2; ++c) {
             overdrive[c].setParam1(v);
             clipInferno[c].setParam1(v);
@@ -183,7 +189,7 @@ void DistortionEngine::applyBlockControls(uint32_t dirty)
     for (int id = kQuadLowDrive; id <= kQuadHighDrive; ++id) {
         if (dirty & (1u << id))
             for (int c = 0; c < 2; ++c)
-                quadrafuzz[c].setControl(id - 4, param(id));
+                quadrafuzz[c].setControl(id - 4, blockControl(id));
     }
 }
 
@@ -222,9 +228,8 @@ void DistortionEngine::processBlock(const float* const* inputs, float* const* ou
     runPreFilter(inputs, left, right, n);
     runDistortion(outputs, n);
 
-    const float punchAmount = param(kPunch);
-    punch.setControl(0, punchAmount);
-    if (punchAmount != 0.0f)
+    punch.setControl(0, blockControl(kPunch));
+    if (param(kPunch) != 0.0f)
         punch.process(left, right, n);
 
     runAbsorption(left, right, n);

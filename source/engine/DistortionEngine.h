@@ -80,14 +80,20 @@ public:
 
     // Nearest integer with halves away from zero, as the selectors use it. The sum is taken in
     // single precision, where x.5 + 0.49999997 rounds up to the next integer.
+    // Values far outside the tables (and NaN) give -1, which selects nothing.
     static int32_t roundSelector(double x)
     {
         const float f = static_cast<float>(x);
+        if (!(f > -1e6f && f < 1e6f))
+            return -1;
         return static_cast<int32_t>(f + (f < 0.0f ? -0.49999997f : 0.49999997f));
     }
 
 private:
     float param(int id) const { return params[id].load(std::memory_order_relaxed); }
+    // What the algorithm blocks receive: the stored value kept inside 0 ... 1, so that a value
+    // from a damaged state cannot drive a kernel into NaN.
+    float blockControl(int id) const;
     void armIfChanged(std::atomic<bool>& flag, int id, double value);
     void applyBlockControls(uint32_t dirty);
     void runPreFilter(const float* const* inputs, float* left, float* right, int32_t n);

@@ -331,3 +331,27 @@ TEST_F(DistortionEngineTest, AbsorptionClosesTheLowpass)
     EXPECT_GT(open, 0.05);
     EXPECT_LT(closed, open * 0.1);
 }
+
+TEST_F(DistortionEngineTest, DamagedValuesNeitherStickNorBreakTheSound)
+{
+    auto engine = makeEngine();
+    engine->setParameter(kCutoff, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(engine->getParameter(kCutoff), 0.5) << "a NaN is ignored";
+
+    const auto input = sine(2048, 200.0, 0.9);
+    for (int algorithm = 0; algorithm <= 8; ++algorithm) {
+        auto damaged = makeEngine();
+        damaged->setParameter(kDistoSelect, algorithm / 8.0);
+        const struct {
+            int id;
+            double value;
+        } values[] = {{kDistoParam1, -3.0}, {kDistoParam2, 7.0}, {kPunch, 40.0}, {kCutoff, 1e30},
+                      {kResonance, -2.0}, {kEnvelope, 1e9}, {kAbsorption, -5.0},
+                      {kQuadLowDrive, 1e9}, {kFilterType, 0.25}};
+        for (const auto& v : values)
+            damaged->setParameter(v.id, v.value);
+        const auto out = run(*damaged, input, input, {1024, 1024});
+        for (float s : out)
+            ASSERT_TRUE(std::isfinite(s)) << "algorithm " << algorithm;
+    }
+}

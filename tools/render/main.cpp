@@ -256,13 +256,30 @@ private:
     std::vector<float*> outPointers;
 };
 
-double peakDb(const render::AudioFile& file)
+double toDb(double level)
+{
+    return level > 0.0 ? 20.0 * std::log10(level) : -INFINITY;
+}
+
+double peakLevel(const render::AudioFile& file)
 {
     float peak = 0.0f;
     for (const auto& channel : file.channels)
         for (float s : channel)
             peak = std::max(peak, std::fabs(s));
-    return peak > 0.0f ? 20.0 * std::log10(peak) : -INFINITY;
+    return peak;
+}
+
+double rmsLevel(const render::AudioFile& file)
+{
+    double sum = 0.0;
+    size_t count = 0;
+    for (const auto& channel : file.channels) {
+        for (float s : channel)
+            sum += static_cast<double>(s) * s;
+        count += channel.size();
+    }
+    return count ? std::sqrt(sum / count) : 0.0;
 }
 
 } // namespace
@@ -336,7 +353,8 @@ int main(int argc, char** argv)
     if (!output.write(options.output, error))
         return fail(error);
     if (!options.quiet)
-        std::printf("%s: %d Hz, %zu channel(s), %.2f s, peak %.1f dBFS\n", options.output.c_str(),
-                    output.sampleRate, output.channels.size(), seconds, peakDb(output));
+        std::printf("%s: %d Hz, %zu channel(s), %.2f s, peak %.1f dBFS, RMS %.1f dBFS\n",
+                    options.output.c_str(), output.sampleRate, output.channels.size(), seconds,
+                    toDb(peakLevel(output)), toDb(rmsLevel(output)));
     return 0;
 }
