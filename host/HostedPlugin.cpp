@@ -184,6 +184,14 @@ bool HostedPlugin::activate(double sampleRate, int32_t maxBlock, int32_t channel
         return false;
     deactivate();
     rate = sampleRate;
+    mode = processMode;
+    transport = ProcessContext{};
+    transport.state = ProcessContext::kPlaying | ProcessContext::kTempoValid
+                    | ProcessContext::kTimeSigValid | ProcessContext::kProjectTimeMusicValid;
+    transport.sampleRate = sampleRate;
+    transport.tempo = 120.0;
+    transport.timeSigNumerator = 4;
+    transport.timeSigDenominator = 4;
     SpeakerArrangement arrangement = channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
     SpeakerArrangement in = arrangement;
     SpeakerArrangement out = arrangement;
@@ -226,8 +234,9 @@ void HostedPlugin::process(const float* const* inputs, float* const* outputs, in
     outBus.numChannels = outChannels;
     outBus.channelBuffers32 = const_cast<float**>(outputs);
 
+    outputChanges.clear();
     ProcessData data{};
-    data.processMode = kRealtime;
+    data.processMode = mode;
     data.symbolicSampleSize = kSample32;
     data.numSamples = n;
     data.numInputs = inChannels > 0 ? 1 : 0;
@@ -236,7 +245,12 @@ void HostedPlugin::process(const float* const* inputs, float* const* outputs, in
     data.outputs = &outBus;
     data.inputParameterChanges = changes;
     data.inputEvents = events;
+    data.outputParameterChanges = &outputChanges;
+    data.processContext = &transport;
     processorPtr->process(data);
+    transport.projectTimeSamples += n;
+    transport.continousTimeSamples += n;
+    transport.projectTimeMusic += n / rate * transport.tempo / 60.0;
 }
 
 std::vector<uint8_t> HostedPlugin::componentState()

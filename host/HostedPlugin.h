@@ -10,6 +10,7 @@
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstmessage.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <cstdint>
 #include <string>
@@ -79,6 +80,11 @@ private:
     int32_t inChannels = 0;
     int32_t outChannels = 0;
     double rate = 44100.0;
+    int32_t mode = Steinberg::Vst::kRealtime;
+    // What a host hands every block besides the audio: a transport and a place for the plug-in's
+    // own parameter output.
+    Steinberg::Vst::ProcessContext transport{};
+    ParameterChanges outputChanges;
 };
 
 } // namespace scorchwire::host
