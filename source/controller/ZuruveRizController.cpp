@@ -1,0 +1,345 @@
+#include "controller/ZuruveRizController.h"
+
+#include "controller/ParameterTable.h"
+#include "controller/Utf16Text.h"
+#include "settings/SettingsFile.h"
+#include "shell/MessageKeys.h"
+
+#include "base/source/fstreamer.h"
+#include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/vst/ivstmessage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace Steinberg {
+namespace Vst {
+
+namespace {
+
+using scorchwire::kParameterTable;
+using scorchwire::ParameterKind;
+
+static_assert(scorchwire::kFlagCanAutomate == int32(ParameterInfo::kCanAutomate), "flag values follow the SDK");
+static_assert(scorchwire::kFlagReadOnly == int32(ParameterInfo::kIsReadOnly), "flag values follow the SDK");
+static_assert(scorchwire::kFlagList == int32(ParameterInfo::kIsList), "flag values follow the SDK");
+static_assert(scorchwire::kFlagHidden == int32(ParameterInfo::kIsHidden), "flag values follow the SDK");
+static_assert(scorchwire::kFlagProgramChange == int32(ParameterInfo::kIsProgramChange), "flag values follow the SDK");
+static_assert(scorchwire::kFlagBypass == int32(ParameterInfo::kIsBypass), "flag values follow the SDK");
+
+constexpr uint32 kMeterPayloadBytes = 8;
+
+// A normalised value that the SDK's list conversions can index with: NaN becomes 0 and
+// anything outside 0 ... 1 is clamped.
+ParamValue indexableNormalized(ParamValue value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+}
+
+float littleEndianFloat(const uint8* bytes)
+{
+    const uint32 bits = uint32(bytes[0]) | (uint32(bytes[1]) << 8) | (uint32(bytes[2]) << 16) | (uint32(bytes[3]) << 24);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The binary attribute `key`, with a null data pointer treated as an empty payload.
+bool findBinary(IAttributeList* attributes, const char* key, const uint8*& bytes, uint32& size)
+{
+    const void* data = nullptr;
+    size = 0;
+    if (attributes->getBinary(key, data, size) != kResultOk)
+        return false;
+    if (!data)
+        size = 0;
+    bytes = static_cast<const uint8*>(data);
+    return true;
+}
+
+bool sameId(FIDString id, const char* expected)
+{
+    return id && std::strcmp(id, expected) == 0;
+}
+
+} // namespace
+
+tresult PLUGIN_API ZuruveRizController::initialize(FUnknown* context)
+{
+    const tresult result = EditControllerEx1::initialize(context);
+    if (result != kResultOk)
+        return result;
+    addUnit(new Unit(UString128(scorchwire::kRootUnitName), scorchwire::kRootUnitId, kNoParentUnitId,
+                     kNoProgramListId));
+    addParameters();
+    double viewSize = 0.0;
+    if (scorchwire::readStoredViewSize(viewSize))
+        setHiddenParam(scorchwire::HiddenParamStore::kViewSize, viewSize);
+    return result;
+}
+
+void ZuruveRizController::addParameters()
+{
+    for (const int32 id : scorchwire::kRegistrationOrder) {
+        const scorchwire::ParameterSpec& spec = kParameterTable[id];
+        const UString128 title(spec.title);
+        const UString128 units(spec.units);
+        const TChar* unitsText = spec.units ? static_cast<const TChar*>(units) : nullptr;
+        switch (spec.kind) {
+        case ParameterKind::continuous:
+            parameters.addParameter(new Parameter(title, ParamID(id), unitsText, spec.defaultValue, spec.stepCount,
+                                                  spec.flags, scorchwire::kRootUnitId));
+            break;
+        case ParameterKind::stringList: {
+            auto* list = new StringListParameter(title, ParamID(id), unitsText, spec.flags, scorchwire::kRootUnitId);
+            for (const char* entry : scorchwire::kAlgorithmNames)
+                list->appendString(UString128(entry));
+            parameters.addParameter(list);
+            break;
+        }
+        case ParameterKind::programChange:
+            addFactoryPresetList();
+            break;
+        }
+    }
+}
+
+void ZuruveRizController::addFactoryPresetList()
+{
+    auto* list = new ProgramList(UString128(scorchwire::kProgramListName), scorchwire::kProgramListId,
+                                 scorchwire::kRootUnitId);
+    addProgramList(list);
+    list->addProgram(UString128(scorchwire::kDefaultProgramName));
+    // Switching presets is a user action, not something to automate.
+    Parameter* selector = list->getParameter();
+    selector->getInfo().flags &= ~ParameterInfo::kCanAutomate;
+    parameters.addParameter(selector);
+}
+
+tresult PLUGIN_API ZuruveRizController::terminate()
+{
+    return EditControllerEx1::terminate();
+}
+
+bool ZuruveRizController::setHiddenParam(int32 index, double value)
+{
+    if (!hiddenParams.set(index, value))
+        return false;
+    if (editor)
+        editor->applyHiddenParam(index, value);
+    return true;
+}
+
+tresult PLUGIN_API ZuruveRizController::setComponentState(IBStream* stream)
+{
+    if (!stream)
+        return kResultFalse;
+    IBStreamer streamer(stream, kLittleEndian);
+    int32 version = 0;
+    int32 count = 0;
+    if (!streamer.readInt32(version) || !streamer.readInt32(count))
+        return kResultFalse;
+    count = std::min<int32>(count, scorchwire::kNumParameters);
+    for (int32 id = 0; id < count; ++id) {
+        double value = 0.0;
+        if (!streamer.readDouble(value))
+            return kResultFalse;
+        // The selected program is the controller's own; the processor state never sets it.
+        if (id != scorchwire::kProgramChange)
+            setParamNormalized(ParamID(id), value);
+    }
+    return kResultOk;
+}
+
+tresult PLUGIN_API ZuruveRizController::setState(IBStream* stream)
+{
+    scorchwire::ControllerState state;
+    if (!state.read(stream))
+        return kResultFalse;
+    if (state.hasViewSize)
+        setHiddenParam(scorchwire::HiddenParamStore::kViewSize, state.viewSize);
+    return kResultOk;
+}
+
+tresult PLUGIN_API ZuruveRizController::getState(IBStream* stream)
+{
+    scorchwire::ControllerState state;
+    state.bypass = getParamNormalized(scorchwire::kBypass);
+    state.viewSize = getHiddenParam(scorchwire::HiddenParamStore::kViewSize);
+    return state.write(stream) ? kResultOk : kResultFalse;
+}
+
+tresult PLUGIN_API ZuruveRizController::getParamStringByValue(ParamID id, ParamValue value, String128 string)
+{
+    if (!string)
+        return kInvalidArgument;
+    return EditControllerEx1::getParamStringByValue(id, indexableNormalized(value), string);
+}
+
+ParamValue PLUGIN_API ZuruveRizController::normalizedParamToPlain(ParamID id, ParamValue value)
+{
+    return EditControllerEx1::normalizedParamToPlain(id, indexableNormalized(value));
+}
+
+tresult PLUGIN_API ZuruveRizController::setParamNormalized(ParamID id, ParamValue value)
+{
+    // The SDK clamps values outside 0 ... 1 but would store a NaN.
+    if (std::isnan(value))
+        return kInvalidArgument;
+    const tresult result = EditControllerEx1::setParamNormalized(id, value);
+    if (id == ParamID(scorchwire::kProgramChange) && result == kResultOk)
+        restartWithNewValues();
+    return result;
+}
+
+IPlugView* PLUGIN_API ZuruveRizController::createView(FIDString /*name*/)
+{
+    return nullptr;
+}
+
+tresult PLUGIN_API ZuruveRizController::setKnobMode(KnobMode /*mode*/)
+{
+    hostKnobMode = kLinearMode;
+    return kResultOk;
+}
+
+int32 PLUGIN_API ZuruveRizController::getProgramListCount()
+{
+    return getParameterObject(scorchwire::kProgramChange) ? 1 : 0;
+}
+
+tresult PLUGIN_API ZuruveRizController::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
+{
+    Parameter* selector = getParameterObject(scorchwire::kProgramChange);
+    if (listIndex != 0 || !selector)
+        return kResultFalse;
+    info.id = scorchwire::kProgramListId;
+    info.programCount = static_cast<int32>(selector->toPlain(1.0)) + 1;
+    UString(info.name, str16BufferSize(String128)).fromAscii(scorchwire::kProgramListInfoName);
+    return kResultOk;
+}
+
+tresult PLUGIN_API ZuruveRizController::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
+{
+    Parameter* selector = getParameterObject(scorchwire::kProgramChange);
+    if (listId != scorchwire::kProgramListId || !selector || !name)
+        return kResultFalse;
+    selector->toString(indexableNormalized(selector->toNormalized(programIndex)), name);
+    return kResultOk;
+}
+
+tresult PLUGIN_API ZuruveRizController::getMidiControllerAssignment(int32 /*busIndex*/, int16 /*channel*/,
+                                                                    CtrlNumber /*midiControllerNumber*/,
+                                                                    ParamID& /*id*/)
+{
+    return kResultFalse;
+}
+
+tresult PLUGIN_API ZuruveRizController::onLiveMIDIControllerInput(int32 busIndex, int16 channel, CtrlNumber /*midiCC*/)
+{
+    if (busIndex != 0 || channel != 0)
+        return kResultFalse;
+    if (componentHandler)
+        componentHandler->restartComponent(kMidiCCAssignmentChanged);
+    return kResultOk;
+}
+
+tresult PLUGIN_API ZuruveRizController::queryInterface(const TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, IMidiMapping::iid, IMidiMapping)
+    return EditControllerEx1::queryInterface(iid, obj);
+}
+
+tresult ZuruveRizController::receiveText(const char8* text)
+{
+    std::fprintf(stderr, "[AGainController] received: %s\n", text ? text : "");
+    return kResultOk;
+}
+
+tresult PLUGIN_API ZuruveRizController::notify(IMessage* message)
+{
+    if (!message)
+        return kInvalidArgument;
+    IAttributeList* attributes = message->getAttributes();
+    if (!attributes)
+        return kResultFalse;
+    const FIDString id = message->getMessageID();
+    tresult result = kResultFalse;
+    if (sameId(id, scorchwire::msg::kBinaryMessage) && handleBinaryMessage(attributes, result))
+        return result;
+    if (sameId(id, scorchwire::msg::kIntMessage) && handleIntMessage(attributes, result))
+        return result;
+    return EditControllerEx1::notify(message);
+}
+
+bool ZuruveRizController::handleBinaryMessage(IAttributeList* attributes, tresult& result)
+{
+    const uint8* bytes = nullptr;
+    uint32 size = 0;
+    if (findBinary(attributes, scorchwire::msg::kAudioData, bytes, size)) {
+        if (editor) {
+            // The processor never sends more than one ring's worth; anything beyond is cut.
+            const uint32 count = std::min<uint32>(size, sizeof scopeBuffer);
+            if (count > 0)
+                std::memcpy(scopeBuffer, bytes, count);
+            editor->setScopeData(scopeBuffer, int32(count));
+        }
+        result = kResultOk;
+        return true;
+    }
+    if (findBinary(attributes, scorchwire::msg::kMasterVuMeter, bytes, size)) {
+        if (size != kMeterPayloadBytes) {
+            result = kResultFalse;
+            return true;
+        }
+        if (editor)
+            editor->setMeterLevels(littleEndianFloat(bytes), littleEndianFloat(bytes + 4));
+        result = kResultOk;
+        return true;
+    }
+    if (findBinary(attributes, scorchwire::msg::kSendPresetName, bytes, size)) {
+        const char* text = reinterpret_cast<const char*>(bytes);
+        takePresetName(std::string(text, size > 0 ? strnlen(text, size) : 0));
+    }
+    if (editor && findBinary(attributes, scorchwire::msg::kCopyComponentChunk, bytes, size)) {
+        editor->setComponentChunk(bytes, size);
+        result = kResultOk;
+        return true;
+    }
+    return false;
+}
+
+bool ZuruveRizController::handleIntMessage(IAttributeList* attributes, tresult& result)
+{
+    int64 value = 0;
+    if (editor && attributes->getInt(scorchwire::msg::kSendCurrentPresetIndex, value) == kResultOk)
+        editor->setCurrentPresetIndex(static_cast<int32>(value));
+    if (attributes->getInt(scorchwire::msg::kIsNks, value) == kResultOk) {
+        result = kResultOk;
+        return true;
+    }
+    return false;
+}
+
+void ZuruveRizController::takePresetName(const std::string& name)
+{
+    if (!editor)
+        return;
+    const bool shown = editor->showPresetName(name);
+    String128 programName;
+    scorchwire::utf8ToString128(name, programName);
+    setProgramName(scorchwire::kProgramListId, 0, programName);
+    if (shown)
+        restartWithNewValues();
+}
+
+void ZuruveRizController::restartWithNewValues()
+{
+    if (componentHandler)
+        componentHandler->restartComponent(kParamValuesChanged);
+}
+
+} // namespace Vst
+} // namespace Steinberg
