@@ -69,6 +69,11 @@ bool PluginModule::load(const std::string& path)
     return true;
 }
 
+void* PluginModule::symbol(const char* name) const
+{
+    return handle ? dlsym(handle, name) : nullptr;
+}
+
 void PluginModule::unload()
 {
     if (pluginFactory) {

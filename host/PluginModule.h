@@ -20,6 +20,8 @@ public:
     void unload();
 
     Steinberg::IPluginFactory* factory() const { return pluginFactory; }
+    // An exported symbol of the loaded module, or null.
+    void* symbol(const char* name) const;
     const std::string& error() const { return lastError; }
 
     // The shared object inside a bundle: Contents/x86_64-linux/<name>.so.
