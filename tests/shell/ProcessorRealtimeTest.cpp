@@ -106,7 +106,8 @@ TEST(ProcessorRealtime, ProcessAllocatesNothing)
     GTEST_SKIP() << "the sanitizer owns malloc";
 #else
     counting = true;
-    delete new int(1);
+    int* volatile probe = new int(1);
+    delete probe;
     counting = false;
     ASSERT_GT(allocations, 0) << "the counter must see allocations";
 
