@@ -53,8 +53,9 @@ TEST(SwitchFade, NewSignalWinsWithSquareRootWeight)
         float l = 1.0f;
         float r = 1.0f;
         fade.apply(l, r);
-        if (i == 120)
+        if (i == 120) {
             EXPECT_NEAR(l, 0.5f, 1e-6f); // sqrt(120 / 480)
+        }
     }
     EXPECT_FALSE(fade.mixing());
 }
