@@ -47,6 +47,9 @@ using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
 using DoubleQuad = double __attribute__((vector_size(4 * sizeof(double))));
 using FloatQuad = float __attribute__((vector_size(4 * sizeof(float))));
 using BitsQuad = std::uint32_t __attribute__((vector_size(4 * sizeof(std::uint32_t))));
+// Bands 0 and 1 share one pair of lanes, bands 2 and 3 the other; the shaper takes all four at once.
+constexpr int kLanesPerPair = 2;
+static_assert(QuadrafuzzStage::kBandCount == 2 * kLanesPerPair);
 
 // Clears the sign bit of a float: the absolute value.
 constexpr std::uint32_t kMagnitudeMask = 0x7fffffffu;
@@ -172,9 +175,9 @@ void QuadrafuzzStage::processChunk(const float* in, float* out, int n, float inp
         const DoubleQuad denominator = __builtin_convertvector(absV * kappa + kPiSingle, DoubleQuad);
         shaped[t] = __builtin_convertvector(numerator / denominator, FloatQuad);
     }
-    for (int b = 0; b < 2; ++b) {
-        bands[b].setSection(laneOf(lowPair, b));
-        bands[2 + b].setSection(laneOf(highPair, b));
+    for (int lane = 0; lane < kLanesPerPair; ++lane) {
+        bands[lane].setSection(laneOf(lowPair, lane));
+        bands[kLanesPerPair + lane].setSection(laneOf(highPair, lane));
     }
     for (BandBiquad& band : bands)
         band.flushDenormals();
