@@ -80,14 +80,15 @@ void CViewContainer::setBackgroundColor(const CColor& color)
 
 void CViewContainer::drawBackgroundRect(CDrawContext* context, const CRect& updateRect)
 {
-    if (!getTransparency())
+    // As in VSTGUI: the picture replaces the colour (a picture that failed to load leaves it).
+    if (getBackground() && getBackground()->isLoaded())
+        context->drawBitmap(getBackground(), viewSize);
+    else if (!getTransparency())
     {
         context->setFillColor(backgroundColor);
         CRect r = updateRect;
         context->drawRect(r.bound(viewSize), kDrawFilled);
     }
-    if (getBackground())
-        context->drawBitmap(getBackground(), viewSize);
 }
 
 void CViewContainer::draw(CDrawContext* context)
