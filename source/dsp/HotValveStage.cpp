@@ -43,6 +43,18 @@ void HotValveStage::setSampleRate(int fs)
     mixSmoother.init(kMixSmoothingMs, r);
 }
 
+void HotValveStage::updateShape()
+{
+    const double G = std::pow(10.0, 0.05 * levelDb);
+    const double B = biasState;
+    const double below = B < 0.5 ? 1.0 : 0.0;
+    gain = G;
+    spread = std::fabs(B - 0.5) * 0.5 / G + 1.0;
+    positiveScale = (0.5 * B - 0.25) * below / G + 1.0;
+    shapedLevelDb = levelDb;
+    shapedBias = B;
+}
+
 void HotValveStage::process(float* buffer, int n)
 {
     const float a = static_cast<float>(driveSmoother.step(drive));
@@ -54,14 +66,12 @@ void HotValveStage::process(float* buffer, int n)
         const float m = static_cast<float>(mixSmoother.step(mix));
         const float dry = (1.0f - m) * x;
         levelDb = kStatePole * levelDb + k1;
-        const double G = std::pow(10.0, 0.05 * levelDb);
-        const double u = x * G;
         biasState = kStatePole * biasState + k2;
-        const double B = biasState;
-        const double s = std::fabs(B - 0.5) * 0.5 / G + 1.0;
-        const double below = B < 0.5 ? 1.0 : 0.0;
-        const double p = ((0.5 * B - 0.25) * below / G + 1.0) * u;
-        const float y = static_cast<float>(valveCurve(u, p, s));
+        if (!(levelDb == shapedLevelDb && biasState == shapedBias))
+            updateShape();
+        const double u = x * gain;
+        const double p = positiveScale * u;
+        const float y = static_cast<float>(valveCurve(u, p, spread));
         buffer[i] = y * (m * gc) + dry;
     }
 }

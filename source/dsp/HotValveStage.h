@@ -2,6 +2,8 @@
 
 #include "dsp/OnePoleSmoother.h"
 
+#include <limits>
+
 namespace scorchwire {
 
 // "Hot Valve": an asymmetric exponential tube-like transfer with drive-dependent gain
@@ -18,6 +20,10 @@ public:
     void process(float* buffer, int n);
 
 private:
+    static constexpr double kNoState = std::numeric_limits<double>::quiet_NaN();
+
+    void updateShape();
+
     bool oversampled = true;
     float gc = 1.0f; // gain compensation for the current drive
     float drive = 0.0f;
@@ -26,6 +32,14 @@ private:
     OnePoleSmoother mixSmoother;
     double levelDb = 0.0;   // input gain in dB, settles at 32 drive + 3
     double biasState = 0.0; // settles at the (fixed) bias
+
+    // The curve's gain terms for the last (level, bias) pair: both states settle, so the power of
+    // ten and the divisions by it are computed only when one of them moves. NaN: none yet.
+    double shapedLevelDb = kNoState;
+    double shapedBias = kNoState;
+    double gain = 1.0;
+    double spread = 1.0;        // s of the curve
+    double positiveScale = 1.0; // p / u of the curve
 };
 
 } // namespace scorchwire
