@@ -7,11 +7,14 @@
 
 #include "base/source/fstreamer.h"
 #include "public.sdk/source/common/memorystream.h"
-#include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "pluginterfaces/vst/ivstmessage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,21 +111,104 @@ public:
     std::vector<uint8_t> data;
 };
 
-inline Steinberg::IPtr<Steinberg::Vst::HostMessage> binaryMessage(const char* key, const void* bytes, uint32_t size,
-                                                                 const char* id = "BinaryMessage")
+// A message whose attributes answer only for the type they were set with, and hand out a null
+// pointer for an empty binary payload, as some hosts do.
+class FakeAttributes : public Steinberg::Vst::IAttributeList {
+public:
+    Steinberg::tresult PLUGIN_API setInt(AttrID id, Steinberg::int64 value) override
+    {
+        ints[id] = value;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API getInt(AttrID id, Steinberg::int64& value) override
+    {
+        const auto found = ints.find(id);
+        if (found == ints.end())
+            return Steinberg::kResultFalse;
+        value = found->second;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API setFloat(AttrID, double) override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API getFloat(AttrID, double&) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API setString(AttrID id, const Steinberg::Vst::TChar* text) override
+    {
+        strings[id] = std::u16string(text);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API getString(AttrID id, Steinberg::Vst::TChar* text, Steinberg::uint32 sizeInBytes) override
+    {
+        const auto found = strings.find(id);
+        const std::size_t units = sizeInBytes / sizeof(Steinberg::Vst::TChar);
+        if (found == strings.end() || units == 0)
+            return Steinberg::kResultFalse;
+        const std::size_t copied = std::min(units - 1, found->second.size());
+        std::copy_n(found->second.begin(), copied, text);
+        text[copied] = 0;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API setBinary(AttrID id, const void* data, Steinberg::uint32 size) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        binaries[id] = size ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API getBinary(AttrID id, const void*& data, Steinberg::uint32& size) override
+    {
+        const auto found = binaries.find(id);
+        if (found == binaries.end())
+            return Steinberg::kResultFalse;
+        data = found->second.empty() ? nullptr : found->second.data();
+        size = Steinberg::uint32(found->second.size());
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    std::map<std::string, Steinberg::int64> ints;
+    std::map<std::string, std::u16string> strings;
+    std::map<std::string, std::vector<uint8_t>> binaries;
+};
+
+class FakeMessage : public Steinberg::Vst::IMessage {
+public:
+    Steinberg::FIDString PLUGIN_API getMessageID() override { return id.empty() ? nullptr : id.c_str(); }
+    void PLUGIN_API setMessageID(Steinberg::FIDString newId) override { id = newId ? newId : ""; }
+    Steinberg::Vst::IAttributeList* PLUGIN_API getAttributes() override { return withAttributes ? &attributes : nullptr; }
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    std::string id;
+    FakeAttributes attributes;
+    bool withAttributes = true;
+};
+
+inline std::unique_ptr<FakeMessage> binaryMessage(const char* key, const void* bytes, uint32_t size,
+                                                  const char* id = "BinaryMessage")
 {
-    auto message = Steinberg::owned(new Steinberg::Vst::HostMessage);
+    auto message = std::make_unique<FakeMessage>();
     message->setMessageID(id);
-    message->getAttributes()->setBinary(key, bytes, size);
+    message->attributes.setBinary(key, bytes, size);
     return message;
 }
 
-inline Steinberg::IPtr<Steinberg::Vst::HostMessage> intMessage(const char* key, int64_t value,
-                                                              const char* id = "IntMessage")
+inline std::unique_ptr<FakeMessage> intMessage(const char* key, int64_t value, const char* id = "IntMessage")
 {
-    auto message = Steinberg::owned(new Steinberg::Vst::HostMessage);
+    auto message = std::make_unique<FakeMessage>();
     message->setMessageID(id);
-    message->getAttributes()->setInt(key, value);
+    message->attributes.setInt(key, value);
     return message;
 }
 

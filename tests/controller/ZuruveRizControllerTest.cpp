@@ -2,6 +2,8 @@
 
 #include "controller/ParameterTable.h"
 
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
 #include <cmath>
 #include <fstream>
 #include <sys/stat.h>
@@ -294,11 +296,11 @@ TEST_F(ZuruveRizControllerTest, InitializeTakesTheViewSizeFromTheSettingsFile)
 
 TEST_F(ZuruveRizControllerTest, FailingBaseInitializeBuildsNothing)
 {
-    auto context = owned(new HostApplication);
+    HostApplication context;
     auto fresh = owned(new ZuruveRizController);
-    ASSERT_EQ(fresh->initialize(context), kResultOk);
+    ASSERT_EQ(fresh->initialize(&context), kResultOk);
     // A second initialize with a context fails in the base class.
-    EXPECT_NE(fresh->initialize(context), kResultOk);
+    EXPECT_NE(fresh->initialize(&context), kResultOk);
     EXPECT_EQ(fresh->getParameterCount(), kNumParameters);
     EXPECT_EQ(fresh->getUnitCount(), 1);
     fresh->terminate();
