@@ -5,7 +5,6 @@
 
 #include "ComponentHandler.h"
 
-#include "base/source/fstreamer.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
