@@ -1,0 +1,223 @@
+#include "presets/PresetManager.h"
+
+#include "presets/FxpChunkFormat.h"
+#include "presets/PresetFileReader.h"
+#include "presets/PresetFolder.h"
+#include "presets/PresetNames.h"
+#include "presets/VstPresetFormat.h"
+#include "shell/MessageKeys.h"
+
+#include "public.sdk/source/common/memorystream.h"
+
+#include <cstdio>
+
+namespace scorchwire {
+
+using namespace Steinberg;
+
+namespace {
+
+constexpr const char* kDefaultSaveName = "Default";
+constexpr const char* kVstPresetSuffix = "vstpreset";
+constexpr const char* kFxpSuffix = "fxp";
+constexpr const char* kFxbSuffix = "fxb";
+
+// A read-only stream over bytes that stay alive for the call.
+IPtr<MemoryStream> streamOver(const std::vector<uint8_t>& bytes)
+{
+    return owned(new MemoryStream(const_cast<uint8_t*>(bytes.data()), static_cast<TSize>(bytes.size())));
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    return written && closed;
+}
+
+} // namespace
+
+PresetManager::PresetManager(PresetControllerPort& controller) : controller(controller)
+{
+}
+
+void PresetManager::collectPresetFiles(const std::string& folder)
+{
+    paths.clear();
+    scorchwire::collectPresetFiles(folder, paths);
+}
+
+tresult PresetManager::sendInt(const char* key, int64_t value)
+{
+    IPtr<Vst::IMessage> message = owned(controller.allocateMessage());
+    if (!message)
+        return kResultFalse;
+    message->setMessageID(msg::kIntMessage);
+    message->getAttributes()->setInt(key, value);
+    return controller.sendMessage(message);
+}
+
+tresult PresetManager::sendBinary(const char* key, const void* bytes, uint32_t size, bool& sent)
+{
+    sent = false;
+    IPtr<Vst::IMessage> message = owned(controller.allocateMessage());
+    if (!message)
+        return kResultFalse;
+    message->setMessageID(msg::kBinaryMessage);
+    message->getAttributes()->setBinary(key, bytes, size);
+    sent = true;
+    return controller.sendMessage(message);
+}
+
+void PresetManager::loadPresetFile(const std::string& path)
+{
+    if (path.empty())
+        return;
+    if (endsWith(path, kVstPresetSuffix))
+        loadVstPreset(path);
+    if (endsWith(path, kFxpSuffix) || endsWith(path, kFxbSuffix))
+        loadFxpChunk(path);
+}
+
+bool PresetManager::loadVstPreset(const std::string& path)
+{
+    std::vector<uint8_t> file;
+    VstPresetChunks chunks;
+    if (!readPresetFile(path, file) || !parseVstPreset(file.data(), file.size(), chunks))
+        return false;
+
+    controller.setComponentState(streamOver(chunks.componentState));
+
+    bool sent = false;
+    const tresult loaded = sendBinary(msg::kLoadVst3Preset, chunks.componentState.data(),
+                                      static_cast<uint32_t>(chunks.componentState.size()), sent);
+    if (sent && loaded != kResultOk)
+        return false;
+
+    const std::string newName = sanitizePresetName(presetBaseName(path));
+    if (!newName.empty())
+        sendBinary(msg::kChangePresetName, newName.data(), static_cast<uint32_t>(newName.size()), sent);
+
+    if (chunks.hasControllerState)
+        controller.setControllerState(streamOver(chunks.controllerState));
+    return true;
+}
+
+bool PresetManager::loadFxpChunk(const std::string& path)
+{
+    std::vector<uint8_t> file;
+    std::vector<uint8_t> state;
+    if (!readPresetFile(path, file) || !parseFxpChunk(file.data(), file.size(), state))
+        return false;
+    controller.setComponentState(streamOver(state));
+    bool sent = false;
+    sendBinary(msg::kSetChunkVst2, state.data(), static_cast<uint32_t>(state.size()), sent);
+    return true;
+}
+
+bool PresetManager::writeVstPreset(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    // A state held from an earlier request must not be saved as the current one.
+    chunk.clear();
+    sendInt(msg::kGetChunk, 1);
+    if (chunk.empty())
+        return false;
+    return writeWholeFile(path, buildVstPreset(chunk.data(), chunk.size()));
+}
+
+void PresetManager::stepTo(int32_t index)
+{
+    currentIndex = index;
+    const std::string& path = paths[static_cast<size_t>(index)];
+    loadPresetFile(path);
+    if (presetDisplay)
+        presetDisplay->markCurrentPreset(path);
+}
+
+void PresetManager::previousPreset()
+{
+    if (paths.empty())
+        return;
+    const int32_t count = static_cast<int32_t>(paths.size());
+    const int32_t i = currentIndex;
+    stepTo(i < 1 || i > count ? count - 1 : i - 1);
+}
+
+void PresetManager::nextPreset()
+{
+    if (paths.empty())
+        return;
+    const int32_t count = static_cast<int32_t>(paths.size());
+    const int32_t i = currentIndex;
+    stepTo(i >= -1 && i + 1 < count ? i + 1 : 0);
+}
+
+void PresetManager::loadPickedPreset(const std::string& path)
+{
+    if (path.empty())
+        return;
+    loadPresetFile(path);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i] == path) {
+            currentIndex = static_cast<int32_t>(i);
+            break;
+        }
+    }
+    if (presetDisplay)
+        presetDisplay->markCurrentPreset(path);
+}
+
+bool PresetManager::showPresetName(const std::string& newName)
+{
+    if (newName == name)
+        return false;
+    name = newName;
+    return presetDisplay && presetDisplay->displayPresetName(name);
+}
+
+void PresetManager::setComponentChunk(const uint8_t* bytes, uint32_t size)
+{
+    // Nothing a preset file could hold is larger; a bigger answer is not a state.
+    if (!bytes || size == 0 || size > kMaxPresetFileBytes - vstpreset::kFixedBytes) {
+        chunk.clear();
+        return;
+    }
+    chunk.assign(bytes, bytes + size);
+}
+
+void PresetManager::requestPresetName()
+{
+    sendInt(msg::kGetPresetName, 1);
+}
+
+int32_t PresetManager::requestCurrentPresetIndex()
+{
+    sendInt(msg::kGetCurrentPresetIndex, 1);
+    return currentIndex;
+}
+
+void PresetManager::saveCurrentPresetIndex()
+{
+    sendInt(msg::kSaveCurrentPresetIndex, currentIndex);
+}
+
+void PresetManager::renamePreset(const std::string& newName)
+{
+    const std::string cleaned = sanitizePresetName(newName);
+    if (cleaned.empty())
+        return;
+    bool sent = false;
+    sendBinary(msg::kChangePresetName, cleaned.data(), static_cast<uint32_t>(cleaned.size()), sent);
+}
+
+std::string PresetManager::defaultSaveFileName() const
+{
+    return (name.empty() ? std::string(kDefaultSaveName) : name) + "." + kVstPresetSuffix;
+}
+
+} // namespace scorchwire
