@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdlib>
+#include "dsp/NoiseGenerator.h"
 
 namespace scorchwire {
 
@@ -26,7 +26,7 @@ public:
         rr = ((5.6f * q * q + cutoff) * (0.5f * q) + 1.0f) * (0.89f * resonance);
 
         // A tiny positive noise keeps the poles away from denormal numbers.
-        float in = x + static_cast<float>(std::rand()) * kNoiseScale;
+        float in = x + static_cast<float>(noise.next()) * kNoiseScale;
         in = in - rr * b4;
 
         previousB1 = b1;
@@ -62,6 +62,7 @@ private:
     float b4 = 0.0f;
     float previousB1 = 0.0f;
     float previousB2 = 0.0f;
+    NoiseGenerator noise;
 };
 
 } // namespace scorchwire
