@@ -320,6 +320,15 @@ tresult Scorchwire::handleBinaryMessage(IMessage* message, bool& handled)
         engine->setPresetName(static_cast<const char*>(data), data ? static_cast<int32>(size) : 0);
         sendPresetName();
     }
+    // The chunk of a loaded .fxp/.fxb file is a processor state: taking it here makes the sound
+    // follow the file, not only the controller's knobs. Only the first kMaxStateBytes can matter.
+    if (attributes->getBinary(m::kSetChunkVst2, data, size) == kResultOk) {
+        const uint32 used = std::min<uint32>(
+            data ? size : 0, static_cast<uint32>(::scorchwire::DistortionEngine::kMaxStateBytes));
+        engine->loadState(static_cast<const uint8*>(data), static_cast<int32>(used));
+        handled = true;
+        return kResultOk;
+    }
     return kResultFalse;
 }
 

@@ -104,7 +104,6 @@ TEST(ProcessorMessages, UnhandledAndNullMessages)
 {
     LoneProcessor p;
     const auto before = p.state();
-    EXPECT_EQ(p.sendBinary("setchunkvst2", before.data(), static_cast<uint32>(before.size())), kResultFalse);
     EXPECT_EQ(p.sendBinary("MidiNote", "12345678", 8), kResultFalse);
     EXPECT_EQ(p.sendInt("nosuchkey", 1), kResultFalse);
     EXPECT_EQ(p.connection->notify(nullptr), kInvalidArgument);
