@@ -26,11 +26,8 @@ public:
     std::string folder;
 };
 
-// The filters' anti-denormal noise comes from the C library's generator: reseed it so that two
-// engines fed alike give identical output.
 std::unique_ptr<DistortionEngine> makeEngine(int channels = 2, double rate = 44100.0)
 {
-    std::srand(1);
     auto engine = std::make_unique<DistortionEngine>();
     engine->prepare(512, rate);
     engine->setChannelCounts(channels, channels);
@@ -234,7 +231,6 @@ TEST_F(DistortionEngineTest, DistortionRunsIn64SampleChunksWhateverTheHostBlock)
     const auto input = sine(150, 440.0, 0.5);
     auto render = [&](const std::vector<int>& blocks) {
         auto engine = makeEngine();
-        std::srand(1);
         engine->setParameter(kDistoParam1, 1.0);
         engine->setParameter(kDistoParam2, 1.0);
         return run(*engine, input, input, blocks);
@@ -254,15 +250,13 @@ TEST_F(DistortionEngineTest, MonoMatchesEachChannelOfStereoWithPunch)
         engine->setParameter(kPunch, 1.0);
     }
     const auto left = run(*stereo, input, input, {512, 512, 512, 512});
-    // Mono draws half as much filter noise from the shared generator: equal within that noise.
     std::vector<float> monoOut(input.size());
     for (size_t pos = 0; pos < input.size(); pos += 512) {
         const float* in[2] = {input.data() + pos, input.data() + pos};
         float* out[2] = {monoOut.data() + pos, monoOut.data() + pos};
         mono->processBlock(in, out, 512);
     }
-    for (size_t i = 0; i < input.size(); ++i)
-        ASSERT_NEAR(left[i], monoOut[i], 1e-4f) << i;
+    EXPECT_EQ(left, monoOut);
     float inPeak = 0, outPeak = 0;
     for (size_t i = 1024; i < input.size(); ++i) {
         inPeak = std::max(inPeak, std::fabs(input[i]));
@@ -288,9 +282,7 @@ TEST_F(DistortionEngineTest, NonFiniteInputCountsAsSilenceAndNeverComesOut)
             input[i] = (i % 3 == 0) ? nan : (i % 3 == 1 ? inf : -inf);
             zeroed[i] = 0.0f;
         }
-        std::srand(7);
         const auto out = run(*dirty, input, input, {512, 512});
-        std::srand(7);
         const auto expected = run(*clean, zeroed, zeroed, {512, 512});
         for (float s : out)
             ASSERT_TRUE(std::isfinite(s)) << "algorithm " << algorithm;
