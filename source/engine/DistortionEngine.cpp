@@ -159,37 +159,34 @@ float DistortionEngine::blockControl(int id) const
 
 void DistortionEngine::applyBlockControls(uint32_t dirty)
 {
+    // The eight algorithms other than Quadrafuzz share the two-control interface.
+    auto forEachKernel = [this](auto&& apply) {
+        for (int c = 0; c < 2; ++c) {
+            apply(overdrive[c]);
+            apply(clipInferno[c]);
+            apply(hotValve[c]);
+            apply(ultracrunch[c]);
+            apply(bitReducer[c]);
+            apply(turboFuzz[c]);
+            apply(rageClip[c]);
+            apply(brutalBill[c]);
+        }
+    };
     if (dirty & (1u << kDistoParam2)) {
         const float v = blockControl(kDistoParam2);
-        for (int c = 0; c < 2; ++c) {
-            overdrive[c].setParam2(v);
-            clipInferno[c].setParam2(v);
-            hotValve[c].setParam2(v);
-            ultracrunch[c].setParam2(v);
-            bitReducer[c].setParam2(v);
-            turboFuzz[c].setParam2(v);
-            rageClip[c].setParam2(v);
-            brutalBill[c].setParam2(v);
-        }
+        forEachKernel([v](auto& stage) { stage.setParam2(v); });
     }
     if (dirty & (1u << kDistoParam1)) {
         const float v = blockControl(kDistoParam1);
-        for (int c = 0; c < 2; ++c) {
-            overdrive[c].setParam1(v);
-            clipInferno[c].setParam1(v);
-            hotValve[c].setParam1(v);
-            ultracrunch[c].setParam1(v);
-            bitReducer[c].setParam1(v);
-            turboFuzz[c].setParam1(v);
-            rageClip[c].setParam1(v);
-            brutalBill[c].setParam1(v);
-            quadrafuzz[c].setControl(1, static_cast<float>(0.5 * v + 0.5));
-        }
+        forEachKernel([v](auto& stage) { stage.setParam1(v); });
+        for (auto& stage : quadrafuzz)
+            stage.setControl(QuadrafuzzStage::kDriveControl, static_cast<float>(0.5 * v + 0.5));
     }
     for (int id = kQuadLowDrive; id <= kQuadHighDrive; ++id) {
         if (dirty & (1u << id))
-            for (int c = 0; c < 2; ++c)
-                quadrafuzz[c].setControl(id - 4, blockControl(id));
+            for (auto& stage : quadrafuzz)
+                stage.setControl(QuadrafuzzStage::kLowDriveControl + (id - kQuadLowDrive),
+                                 blockControl(id));
     }
 }
 
@@ -285,9 +282,10 @@ void DistortionEngine::runPreFilter(const float* const* inputs, float* left, flo
                 ladder.setResonance(ladderResonance);
                 ladder.setMode(ladderMode);
             }
-            yL = preFilterLadder[0].process(yL);
             if (stereo)
-                yR = preFilterLadder[1].process(yR);
+                LadderFilter::processPair(preFilterLadder[0], preFilterLadder[1], yL, yR);
+            else
+                yL = preFilterLadder[0].process(yL);
             break;
         }
         case 2:
