@@ -74,6 +74,12 @@ public:
         return 0.25f * sum;
     }
 
+    // One sample through each of two ladders (the left and right channel), both in one pass of
+    // SIMD lanes: the feedback loop is a long chain of dependent steps, so two channels cost about
+    // what one does. Each lane does exactly the arithmetic of process(), so the results are the
+    // same; ladders in different output modes run one after the other.
+    static void processPair(LadderFilter& left, LadderFilter& right, float& xLeft, float& xRight);
+
 private:
     static constexpr float kDefaultRate = 44100.0f;
     static constexpr float kTwoPi = 6.28318530717958647692f;

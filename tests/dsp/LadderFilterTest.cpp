@@ -182,5 +182,33 @@ TEST(LadderFilter, InitKeepsThePoleStates)
     EXPECT_GT(filter.process(0.0f), 0.5f);
 }
 
+// The paired form must give exactly what two separate ladders give, in every output mode, and
+// also when the two ladders are in different modes.
+TEST(LadderFilter, PairMatchesTwoSeparateLaddersExactly)
+{
+    for (int mode = LadderFilter::kLowpass24; mode <= LadderFilter::kHighpass12 + 1; ++mode) {
+        const int rightMode = mode == LadderFilter::kHighpass12 + 1 ? LadderFilter::kBandpass24 : mode;
+        LadderFilter aloneL = makeFilter(48000.0, mode, 900.0f, 1.1f, 2.0f);
+        LadderFilter aloneR = makeFilter(48000.0, rightMode, 900.0f, 1.1f, 2.0f);
+        LadderFilter pairL = aloneL;
+        LadderFilter pairR = aloneR;
+        for (int n = 0; n < 4000; ++n) {
+            // Loud enough to reach the saturator's clamp; the cut-off moves every sample.
+            const float xL = 2.5f * static_cast<float>(std::sin(0.013 * n));
+            const float xR = 0.7f * static_cast<float>(std::sin(0.031 * n + 1.0));
+            const float hz = 300.0f + 40.0f * static_cast<float>(n % 50);
+            for (LadderFilter* f : {&aloneL, &aloneR, &pairL, &pairR})
+                f->setCutoff(hz);
+            const float expectedL = aloneL.process(xL);
+            const float expectedR = aloneR.process(xR);
+            float yL = xL;
+            float yR = xR;
+            LadderFilter::processPair(pairL, pairR, yL, yR);
+            ASSERT_EQ(yL, expectedL) << "mode " << mode << " sample " << n;
+            ASSERT_EQ(yR, expectedR) << "mode " << mode << " sample " << n;
+        }
+    }
+}
+
 } // namespace
 } // namespace scorchwire
