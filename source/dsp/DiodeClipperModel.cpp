@@ -50,13 +50,6 @@ void DiodeClipperModel::setSmoothingRate(double rate)
     screamSmoother.init(kSmoothingMs, rate);
 }
 
-double DiodeClipperModel::clipperOutput(double ae)
-{
-    const bool negative = ae < 0.0; // -0.0 is not below zero
-    const double q = (negative ? clipperCurveNegative : clipperCurvePositive).lookup(std::fabs(ae));
-    return std::copysign(std::fabs(q), ae);
-}
-
 void DiodeClipperModel::process(float* buffer, int n)
 {
     const float s = static_cast<float>(screamSmoother.step(scream));
@@ -67,6 +60,10 @@ void DiodeClipperModel::process(float* buffer, int n)
     const double u = kControlStep - kControlStep * kOutputControl;
     const double v = kControlStep * Lv;
 
+    // The circuit state lives in locals for the loop, so that it stays in registers.
+    double tau = this->tau, d = this->d, M = this->M, P = this->P, Qp = this->Qp;
+    double Vp1 = this->Vp1, Vp2 = this->Vp2, Up = this->Up, Sp = this->Sp;
+    double Rp1 = this->Rp1, Rp2 = this->Rp2;
     for (int i = 0; i < n; ++i) {
         const double x = buffer[i];
         tau = kControlPole * tau + t;
@@ -85,8 +82,13 @@ void DiodeClipperModel::process(float* buffer, int n)
         const double ah = clipperOutput(ae);
         M = kControlPole * M + v;
         d = kControlPole * d + u;
-        const double qq = (Y - Y * d) * kCircuitRate;
-        const double j = 1.0 / (qq + Z);
+        if (!(d == networkD)) {
+            networkQq = (Y - Y * d) * kCircuitRate;
+            networkJ = 1.0 / (networkQq + Z);
+            networkD = d;
+        }
+        const double qq = networkQq;
+        const double j = networkJ;
         const double Q = (qq - Z) * Qp * j + ah;
         buffer[i] = static_cast<float>(Z * M * j * (Qp + Q));
         Qp = Q;
@@ -97,6 +99,17 @@ void DiodeClipperModel::process(float* buffer, int n)
         Rp2 = Rp1;
         Rp1 = R;
     }
+    this->tau = tau;
+    this->d = d;
+    this->M = M;
+    this->P = P;
+    this->Qp = Qp;
+    this->Vp1 = Vp1;
+    this->Vp2 = Vp2;
+    this->Up = Up;
+    this->Sp = Sp;
+    this->Rp1 = Rp1;
+    this->Rp2 = Rp2;
 }
 
 } // namespace scorchwire

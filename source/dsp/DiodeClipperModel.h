@@ -1,6 +1,10 @@
 #pragma once
 
+#include "dsp/CurveTables.h"
 #include "dsp/OnePoleSmoother.h"
+
+#include <cmath>
+#include <limits>
 
 namespace scorchwire {
 
@@ -18,7 +22,12 @@ public:
 
     // The output clipper's static curve: the curve of the input's sign applied to |ae|, with
     // that sign restored (-0.0 reads the positive curve and gives a negative result).
-    static double clipperOutput(double ae);
+    static double clipperOutput(double ae)
+    {
+        const bool negative = ae < 0.0; // -0.0 is not below zero
+        const double q = (negative ? clipperCurveNegative : clipperCurvePositive).lookup(std::fabs(ae));
+        return std::copysign(std::fabs(q), ae);
+    }
 
     // Output level control derived from the scream setting on the last call.
     float level() const { return lvl; }
@@ -39,6 +48,12 @@ private:
     double Rp1 = 0.0;
     double Rp2 = 0.0;
     double Qp = 0.0;
+
+    // The output network's terms for the last value of d, which settles within a few thousand
+    // samples: the division is done only while d still moves. NaN: none yet.
+    double networkD = std::numeric_limits<double>::quiet_NaN();
+    double networkQq = 0.0;
+    double networkJ = 0.0;
 };
 
 } // namespace scorchwire
