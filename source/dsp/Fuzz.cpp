@@ -73,6 +73,7 @@ void Fuzz::reset()
     for (Coupling& coupling : couplings)
         coupling = Coupling{};
     outPrev = 0.0;
+    networkFs = std::numeric_limits<double>::quiet_NaN();
 }
 
 void Fuzz::process(float* buffer, int n)
@@ -81,28 +82,41 @@ void Fuzz::process(float* buffer, int n)
         buffer[i] = static_cast<float>(processSample(buffer[i]));
 }
 
+void Fuzz::updateNetwork()
+{
+    double p[kNetworkOrder + 1];
+    for (int k = 0; k <= kNetworkOrder; ++k)
+        p[k] = (kQ2[k] * fs + kQ1[k]) * fs + kQ0[k];
+    networkU = 1.0 / (p[0] * c + kK);
+    for (int k = 1; k <= kNetworkOrder; ++k)
+        feedbackCoefficient[k] = p[k] * c + kKB[k];
+    const double w = c * fs;
+    for (int k = 0; k <= kNetworkOrder; ++k) {
+        const double alpha = kA1[k] * gs + kA0[k];
+        const double beta = kB1[k] * gs + kB0[k];
+        const double gamma = kC1[k] * gs + kC0[k];
+        numeratorCoefficient[k] = alpha + (beta + gamma * fs) * w;
+    }
+    networkFs = fs;
+    networkGs = gs;
+}
+
 double Fuzz::processSample(double x)
 {
     fs = kControlPole * fs + kControlStep * (1.0 - drive);
     gs = kControlPole * gs + kControlStep * (1.0 - gain);
 
     // Input network.
-    double p[6];
-    for (int k = 0; k <= kNetworkOrder; ++k)
-        p[k] = (kQ2[k] * fs + kQ1[k]) * fs + kQ0[k];
-    const double u = 1.0 / (p[0] * c + kK);
+    if (!(fs == networkFs && gs == networkGs))
+        updateNetwork();
+    const double u = networkU;
     double feedback = 0.0;
     for (int k = 1; k <= kNetworkOrder; ++k)
-        feedback += (p[k] * c + kKB[k]) * v[k - 1];
+        feedback += feedbackCoefficient[k] * v[k - 1];
     const double v0 = x - u * feedback;
-    const double w = c * fs;
     double sum = 0.0;
-    for (int k = 0; k <= kNetworkOrder; ++k) {
-        const double alpha = kA1[k] * gs + kA0[k];
-        const double beta = kB1[k] * gs + kB0[k];
-        const double gamma = kC1[k] * gs + kC0[k];
-        sum += (alpha + (beta + gamma * fs) * w) * (k == 0 ? v0 : v[k - 1]);
-    }
+    for (int k = 0; k <= kNetworkOrder; ++k)
+        sum += numeratorCoefficient[k] * (k == 0 ? v0 : v[k - 1]);
     const double b = u * sum;
     for (int k = kNetworkOrder - 1; k > 0; --k)
         v[k] = v[k - 1];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 namespace scorchwire {
 
 // "TurboFuzz": a discretised transistor fuzz circuit. A fifth-order input network whose
@@ -30,6 +32,8 @@ private:
     };
 
     double processSample(double x);
+    // The input network's coefficients for the current fs and gs.
+    void updateNetwork();
 
     float drive = 0.5f;
     float gain = 0.9f;
@@ -42,6 +46,14 @@ private:
     Stage stages[kStages];
     Coupling couplings[kStages - 1];
     double outPrev = 0.0;
+
+    // Input network coefficients for the (fs, gs) pair they were computed from: both controls
+    // settle, so the polynomials and the division are evaluated only while they move.
+    double networkFs = std::numeric_limits<double>::quiet_NaN();
+    double networkGs = std::numeric_limits<double>::quiet_NaN();
+    double networkU = 0.0;                        // 1 / normaliser
+    double feedbackCoefficient[kNetworkOrder + 1] = {}; // index 1 ... 5 used
+    double numeratorCoefficient[kNetworkOrder + 1] = {};
 };
 
 } // namespace scorchwire
