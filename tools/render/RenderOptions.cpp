@@ -13,6 +13,8 @@ const char* usageText()
            "options:\n"
            "  --set ID=VALUE | --set TITLE=VALUE  set a parameter (normalised 0...1), repeatable\n"
            "  --algorithm NAME    choose a \"Disto Select\" entry, e.g. \"Hot Valve\"\n"
+           "  --preset FILE       load a .vstpreset, .fxp or .fxb file before the first block\n"
+           "  --save-preset FILE.vstpreset  save the state after the --set values as a preset\n"
            "  --block N           host block size (default 512)\n"
            "  --plugin PATH       a VST 3 bundle (default: Scorchwire.vst3 beside this tool)\n"
            "  --list-params       list the plug-in's parameters and exit\n"
@@ -60,6 +62,23 @@ bool parseOptions(int argc, const char* const* argv, RenderOptions& options, std
             if (!v)
                 return false;
             options.requests.push_back({v, "", true});
+        } else if (arg == "--preset") {
+            const char* v = needValue("--preset");
+            if (!v)
+                return false;
+            options.presetFile = v;
+        } else if (arg == "--save-preset") {
+            const char* v = needValue("--save-preset");
+            if (!v)
+                return false;
+            const std::string path = v;
+            const std::string extension = ".vstpreset";
+            if (path.size() <= extension.size()
+                || path.compare(path.size() - extension.size(), extension.size(), extension) != 0) {
+                error = "--save-preset needs a file name ending in .vstpreset, not \"" + path + "\"";
+                return false;
+            }
+            options.savePresetFile = path;
         } else if (arg == "--block") {
             const char* v = needValue("--block");
             if (!v)

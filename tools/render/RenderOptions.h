@@ -18,6 +18,8 @@ struct RenderOptions {
     std::string output;
     std::string plugin;
     std::vector<ParameterRequest> requests;
+    std::string presetFile;     // --preset: loaded right before the first block
+    std::string savePresetFile; // --save-preset: the state after the first block's changes
     int blockSize = 512;
     bool listParams = false;
     bool bench = false;

@@ -1,7 +1,10 @@
 // scorchwire-render: the project's offline command-line host. Loads a VST 3 bundle as a host does
 // and processes an audio file through it.
 #include "AudioFile.h"
+#include "PresetSession.h"
 #include "RenderOptions.h"
+
+#include "presets/PresetNames.h"
 
 #include "HostContext.h"
 #include "HostedPlugin.h"
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -207,9 +211,11 @@ public:
             outPointers.push_back(b.data());
     }
 
-    // Processes the whole file block by block; the changes go into the first block.
+    // Processes the whole file block by block; the changes go into the first block, after which
+    // afterFirstBlock runs (also when the file holds no frames).
     void run(const render::AudioFile& in, render::AudioFile& out,
-             const std::vector<ResolvedChange>& changes, bool progress)
+             const std::vector<ResolvedChange>& changes, bool progress,
+             const std::function<void()>& afterFirstBlock = {})
     {
         const size_t frames = in.frames();
         const size_t fileChannels = in.channels.size();
@@ -228,6 +234,8 @@ public:
                           src.begin() + static_cast<long>(start) + n, inBuffers[c].begin());
             }
             plugin.process(inPointers.data(), outPointers.data(), n, start == 0 ? &queue : nullptr);
+            if (start == 0 && afterFirstBlock)
+                afterFirstBlock();
             for (size_t c = 0; c < fileChannels; ++c) {
                 const auto& src = outBuffers[std::min(c, outBuffers.size() - 1)];
                 std::copy(src.begin(), src.begin() + n,
@@ -245,6 +253,8 @@ public:
         }
         if (progress)
             std::fprintf(stderr, "\n");
+        if (frames == 0 && afterFirstBlock)
+            afterFirstBlock();
     }
 
 private:
@@ -255,6 +265,23 @@ private:
     std::vector<float*> inPointers;
     std::vector<float*> outPointers;
 };
+
+// Loads the file as the editor does, by its suffix: .vstpreset, .fxp or .fxb.
+bool loadPreset(render::PresetSession& session, const std::string& path, std::string& error)
+{
+    bool loaded = false;
+    if (endsWith(path, ".vstpreset"))
+        loaded = session.presets().loadVstPreset(path);
+    else if (endsWith(path, ".fxp") || endsWith(path, ".fxb"))
+        loaded = session.presets().loadFxpChunk(path);
+    else {
+        error = path + ": not a .vstpreset, .fxp or .fxb file";
+        return false;
+    }
+    if (!loaded)
+        error = path + ": not a readable preset of this plug-in";
+    return loaded;
+}
 
 double toDb(double level)
 {
@@ -327,6 +354,19 @@ int main(int argc, char** argv)
     if (plugin.outputChannels() < 1)
         return fail(pluginPath + ": the plug-in has no audio output");
 
+    const bool usesPresets = !options.presetFile.empty() || !options.savePresetFile.empty();
+    render::PresetSession presetSession(plugin);
+    if (usesPresets && !presetSession.attach())
+        return fail(pluginPath + ": presets need a plug-in with a separate, connected controller");
+    if (!options.presetFile.empty() && !loadPreset(presetSession, options.presetFile, error))
+        return fail(error);
+    bool presetSaved = false;
+    std::function<void()> savePreset;
+    if (!options.savePresetFile.empty())
+        savePreset = [&] {
+            presetSaved = presetSession.presets().writeVstPreset(options.savePresetFile);
+        };
+
     Renderer renderer(plugin, options.blockSize);
     render::AudioFile output;
     const double seconds = static_cast<double>(input.frames()) / input.sampleRate;
@@ -335,7 +375,7 @@ int main(int argc, char** argv)
         std::vector<double> nsPerFrame;
         for (int pass = 0; pass < kBenchPasses; ++pass) {
             const auto begin = std::chrono::steady_clock::now();
-            renderer.run(input, output, changes, false);
+            renderer.run(input, output, changes, false, pass == 0 ? savePreset : nullptr);
             const auto end = std::chrono::steady_clock::now();
             const double ns = std::chrono::duration<double, std::nano>(end - begin).count();
             nsPerFrame.push_back(ns / std::max<size_t>(input.frames(), 1));
@@ -343,13 +383,17 @@ int main(int argc, char** argv)
         std::sort(nsPerFrame.begin(), nsPerFrame.end());
         const double median = nsPerFrame[nsPerFrame.size() / 2];
         const double realtime = 1e9 / input.sampleRate / median;
+        if (savePreset && !presetSaved)
+            return fail("cannot write the preset " + options.savePresetFile);
         std::printf("ns_per_frame=%.2f realtime=%.1f\n", median, realtime);
         return 0;
     }
 
     const bool progress = !options.quiet && isatty(STDERR_FILENO) && seconds > kProgressMinSeconds;
-    renderer.run(input, output, changes, progress);
+    renderer.run(input, output, changes, progress, savePreset);
     plugin.deactivate();
+    if (savePreset && !presetSaved)
+        return fail("cannot write the preset " + options.savePresetFile);
     if (!output.write(options.output, error))
         return fail(error);
     if (!options.quiet)
