@@ -23,12 +23,16 @@ void Downsampler4x::process(int channel, float* out, const float* in, int n)
     if (channel < 0 || channel >= channelCount)
         return;
     OversamplingChannel& state = states[static_cast<std::size_t>(channel)];
+    HalfBandAllpassPaths<OversamplingChannel::kSteepCoefficients> steep(state.steep);
+    HalfBandAllpassPaths<OversamplingChannel::kRelaxedCoefficients> relaxed(state.relaxed);
     for (int i = 0; i < n; ++i) {
         const float* group = in + kOversamplingFactor * i;
-        const float first = state.relaxed.downsample(group[0], group[1]);
-        const float second = state.relaxed.downsample(group[2], group[3]);
-        out[i] = state.steep.downsample(first, second);
+        const float first = relaxed.downsample(group[0], group[1]);
+        const float second = relaxed.downsample(group[2], group[3]);
+        out[i] = steep.downsample(first, second);
     }
+    steep.store(state.steep);
+    relaxed.store(state.relaxed);
 }
 
 } // namespace scorchwire

@@ -10,6 +10,8 @@ namespace scorchwire {
 // (order - 1) / 2 coefficients, evenly indexed ones for path 0 and odd ones for path 1.
 std::vector<double> designHalfBandAllpass(double attenuationDb, double transitionWidth);
 
+template <int NumCoefficients> class HalfBandAllpassPaths;
+
 // A 2x rate change: two parallel chains of first-order all-pass sections.
 template <int NumCoefficients>
 class HalfBandAllpassStage {
@@ -56,9 +58,92 @@ private:
         return x;
     }
 
+    friend class HalfBandAllpassPaths<NumCoefficients>;
+
     float coefficient[NumCoefficients] = {};
     float inputMemory[NumCoefficients] = {};
     float outputMemory[NumCoefficients] = {};
+};
+
+// Four float lanes (SSE on x86): lane 0 carries path 0, lane 1 path 1, the others are unused.
+typedef float AllpassLanes __attribute__((vector_size(16)));
+
+// A stage's two paths side by side in SIMD lanes, with its memories held in registers for a run
+// of samples: load a stage, run it, store it back. Section 2j of path 0 and section 2j + 1 of path
+// 1 share lanes; each lane does exactly the arithmetic of the stage's own paths, so the results
+// are the same.
+template <int NumCoefficients>
+class HalfBandAllpassPaths {
+public:
+    explicit HalfBandAllpassPaths(const HalfBandAllpassStage<NumCoefficients>& stage)
+    {
+        for (int j = 0; j < kPairs; ++j) {
+            coefficient[j] = AllpassLanes{stage.coefficient[2 * j], stage.coefficient[2 * j + 1], 0.0f, 0.0f};
+            inputMemory[j] = AllpassLanes{stage.inputMemory[2 * j], stage.inputMemory[2 * j + 1], 0.0f, 0.0f};
+            outputMemory[j] = AllpassLanes{stage.outputMemory[2 * j], stage.outputMemory[2 * j + 1], 0.0f, 0.0f};
+        }
+        if (kUnpaired) {
+            unpairedCoefficient = stage.coefficient[NumCoefficients - 1];
+            unpairedInput = stage.inputMemory[NumCoefficients - 1];
+            unpairedOutput = stage.outputMemory[NumCoefficients - 1];
+        }
+    }
+
+    void store(HalfBandAllpassStage<NumCoefficients>& stage) const
+    {
+        for (int j = 0; j < kPairs; ++j) {
+            for (int lane = 0; lane < 2; ++lane) {
+                stage.inputMemory[2 * j + lane] = inputMemory[j][lane];
+                stage.outputMemory[2 * j + lane] = outputMemory[j][lane];
+            }
+        }
+        if (kUnpaired) {
+            stage.inputMemory[NumCoefficients - 1] = unpairedInput;
+            stage.outputMemory[NumCoefficients - 1] = unpairedOutput;
+        }
+    }
+
+    // Lane 0 is path 0's input, lane 1 path 1's; returns both paths' outputs in the same lanes.
+    AllpassLanes run(AllpassLanes x)
+    {
+        // Unrolled so that the memories stay in registers across samples.
+#pragma GCC unroll 8
+        for (int j = 0; j < kPairs; ++j) {
+            const AllpassLanes y = (x - outputMemory[j]) * coefficient[j] + inputMemory[j];
+            inputMemory[j] = x;
+            outputMemory[j] = y;
+            x = y;
+        }
+        if (kUnpaired) {
+            // An odd count leaves the last (even-indexed) section to path 0 alone.
+            const float y = (x[0] - unpairedOutput) * unpairedCoefficient + unpairedInput;
+            unpairedInput = x[0];
+            unpairedOutput = y;
+            x[0] = y;
+        }
+        return x;
+    }
+
+    // One sample in, two samples out at twice the rate, as HalfBandAllpassStage::upsample.
+    AllpassLanes upsample(float x) { return run(AllpassLanes{x, x, 0.0f, 0.0f}); }
+
+    // As HalfBandAllpassStage::downsample.
+    float downsample(float first, float second)
+    {
+        const AllpassLanes y = run(AllpassLanes{second, first, 0.0f, 0.0f});
+        return 0.5f * (y[0] + y[1]);
+    }
+
+private:
+    static constexpr int kPairs = NumCoefficients / 2;
+    static constexpr bool kUnpaired = NumCoefficients % 2 == 1;
+
+    AllpassLanes coefficient[kPairs];
+    AllpassLanes inputMemory[kPairs];
+    AllpassLanes outputMemory[kPairs];
+    float unpairedCoefficient = 0.0f;
+    float unpairedInput = 0.0f;
+    float unpairedOutput = 0.0f;
 };
 
 // The filter state of one channel of the 4x converters: a steep stage next to the base rate

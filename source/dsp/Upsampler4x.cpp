@@ -23,14 +23,20 @@ void Upsampler4x::process(int channel, float* out, const float* in, int n)
     if (channel < 0 || channel >= channelCount)
         return;
     OversamplingChannel& state = states[static_cast<std::size_t>(channel)];
+    HalfBandAllpassPaths<OversamplingChannel::kSteepCoefficients> steep(state.steep);
+    HalfBandAllpassPaths<OversamplingChannel::kRelaxedCoefficients> relaxed(state.relaxed);
     for (int i = 0; i < n; ++i) {
-        float even = 0.0f;
-        float odd = 0.0f;
-        state.steep.upsample(in[i], even, odd);
+        const AllpassLanes twice = steep.upsample(in[i]);
+        const AllpassLanes fromEven = relaxed.upsample(twice[0]);
+        const AllpassLanes fromOdd = relaxed.upsample(twice[1]);
         float* group = out + kOversamplingFactor * i;
-        state.relaxed.upsample(even, group[0], group[1]);
-        state.relaxed.upsample(odd, group[2], group[3]);
+        group[0] = fromEven[0];
+        group[1] = fromEven[1];
+        group[2] = fromOdd[0];
+        group[3] = fromOdd[1];
     }
+    steep.store(state.steep);
+    relaxed.store(state.relaxed);
 }
 
 } // namespace scorchwire

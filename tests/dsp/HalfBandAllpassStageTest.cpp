@@ -72,5 +72,38 @@ TEST(HalfBandAllpassStage, UpsamplingStageMeetsItsDesign)
     }
 }
 
+// The side-by-side form must give exactly what the stage gives, for an odd and an even number
+// of sections, and leave the stage in the same state.
+template <int N>
+void expectPathsMatchStage(double transitionWidth)
+{
+    HalfBandAllpassStage<N> reference;
+    reference.setCoefficients(designHalfBandAllpass(69.0, transitionWidth));
+    HalfBandAllpassStage<N> lanes = reference;
+    const std::vector<float> input = test::sine(3100.0, 48000.0, 600);
+    HalfBandAllpassPaths<N> paths(lanes);
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        float first = 0.0f;
+        float second = 0.0f;
+        reference.upsample(input[i], first, second);
+        const AllpassLanes up = paths.upsample(input[i]);
+        ASSERT_EQ(up[0], first) << i;
+        ASSERT_EQ(up[1], second) << i;
+        ASSERT_EQ(paths.downsample(first, 0.5f * second), reference.downsample(first, 0.5f * second)) << i;
+    }
+    paths.store(lanes);
+    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+    reference.upsample(0.25f, a, b);
+    lanes.upsample(0.25f, c, d);
+    EXPECT_EQ(a, c);
+    EXPECT_EQ(b, d);
+}
+
+TEST(HalfBandAllpassPaths, MatchTheStageExactly)
+{
+    expectPathsMatchStage<8>(0.01);
+    expectPathsMatchStage<3>(0.2);
+}
+
 } // namespace
 } // namespace scorchwire
