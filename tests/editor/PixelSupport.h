@@ -15,12 +15,15 @@ class Pixels
 {
 public:
     Pixels(int width, int height, const std::function<void(gui::CDrawContext*)>& draw, double scale = 1)
-    : context(gui::COffscreenContext::create(gui::CPoint(width, height), scale))
+    : offscreen(gui::COffscreenContext::create(gui::CPoint(width, height), scale))
     {
-        context->beginDraw();
-        draw(context.get());
-        context->endDraw();
+        offscreen->beginDraw();
+        draw(offscreen.get());
+        offscreen->endDraw();
     }
+
+    /** The image's context, for drawing that is not looked at. */
+    gui::CDrawContext* context() const { return offscreen.get(); }
 
     int width() const { return cairo_image_surface_get_width(surface()); }
     int height() const { return cairo_image_surface_get_height(surface()); }
@@ -100,9 +103,9 @@ public:
     }
 
 private:
-    cairo_surface_t* surface() const { return context->getPlatformBitmap()->getSurface(); }
+    cairo_surface_t* surface() const { return offscreen->getPlatformBitmap()->getSurface(); }
 
-    gui::SharedPointer<gui::COffscreenContext> context;
+    gui::SharedPointer<gui::COffscreenContext> offscreen;
 };
 
 /** Draws one view on its own, in its parent's coordinates, over a transparent image. */
