@@ -2,6 +2,8 @@
 
 #include "vstgui/CDrawContext.h"
 #include "vstgui/IMouseObserver.h"
+#include "vstgui/IPlatformFrame.h"
+#include "vstgui/VSTGUIEditorInterface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,16 +27,32 @@ CFrame::CFrame(const CRect& size, VSTGUIEditorInterface* editor)
     CView::frame = this;
 }
 
-bool CFrame::open(void* parent, PlatformType /*type*/)
+CFrame::~CFrame()
 {
+    closePlatformFrame();
+}
+
+bool CFrame::open(void* parent, PlatformType type, const PlatformFrameConfig* config)
+{
+    closePlatformFrame();
     parentWindow = parent;
     opened = true;
+    if (!config && editor)
+        config = editor->getPlatformFrameConfig();
+    if (parent)
+        platformFrame = createPlatformFrame(this, parent, type, config ? *config : PlatformFrameConfig());
     invalid();
     return true;
 }
 
+void CFrame::closePlatformFrame()
+{
+    delete std::exchange(platformFrame, nullptr);
+}
+
 void CFrame::close()
 {
+    closePlatformFrame();
     modalSessions.clear();
     removeAll(true);
     mouseObservers.clear();
@@ -50,6 +68,8 @@ bool CFrame::setZoom(double newZoom)
     zoom = newZoom;
     viewSize = CRect(0, 0, baseRect.getWidth() * zoom, baseRect.getHeight() * zoom);
     mouseableArea = viewSize;
+    if (platformFrame)
+        platformFrame->setSize(viewSize);
     invalid();
     return true;
 }
@@ -61,6 +81,8 @@ bool CFrame::setSize(CCoord width, CCoord height)
     viewSize = CRect(0, 0, width, height);
     mouseableArea = viewSize;
     baseRect = CRect(0, 0, width / zoom, height / zoom);
+    if (platformFrame)
+        platformFrame->setSize(viewSize);
     invalid();
     return true;
 }
@@ -451,6 +473,8 @@ void CFrame::invalidRect(const CRect& rect)
             all.unite(d);
         dirtyRects.assign(1, all);
     }
+    if (platformFrame)
+        platformFrame->invalidate();
 }
 
 } // namespace scorchwire::gui

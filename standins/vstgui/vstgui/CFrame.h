@@ -10,6 +10,8 @@ namespace scorchwire::gui {
 
 class CDrawContext;
 class IMouseObserver;
+class IPlatformFrame;
+struct PlatformFrameConfig;
 class VSTGUIEditorInterface;
 
 enum class PlatformType
@@ -27,13 +29,19 @@ class CFrame : public CViewContainer
 {
 public:
     CFrame(const CRect& size, VSTGUIEditorInterface* editor);
+    ~CFrame() override;
 
-    /** Opens on a parent window; without a windowing back end the frame stays offscreen. */
-    bool open(void* parent, PlatformType type = PlatformType::kDefaultNative);
-    /** Removes every view and releases the caller's reference. */
+    /** Opens on a parent window: the platform's back end makes a native window in it (with the
+        config given, else the editor's). Without a parent, or when no native window can be
+        made, the frame stays offscreen. */
+    bool open(void* parent, PlatformType type = PlatformType::kDefaultNative,
+              const PlatformFrameConfig* config = nullptr);
+    /** Removes every view, closes the native window and releases the caller's reference. */
     void close();
     bool isOpen() const { return opened; }
     void* getParentWindow() const { return parentWindow; }
+    /** The native window, null while offscreen. */
+    IPlatformFrame* getPlatformFrame() const { return platformFrame; }
 
     VSTGUIEditorInterface* getEditor() const { return editor; }
 
@@ -102,6 +110,7 @@ private:
     void updateMouseViews(const CPoint& where, const CButtonState& buttons);
     IDropTarget* dropTargetAt(const CPoint& where) const;
     void drawUnzoomed(CDrawContext* context, const CRect& frameRect);
+    void closePlatformFrame();
 
     VSTGUIEditorInterface* editor;
     CRect baseRect;
@@ -120,6 +129,7 @@ private:
     std::vector<CView*> mouseViews;
     std::vector<CRect> dirtyRects;
     IDropTarget* dragTarget = nullptr;
+    IPlatformFrame* platformFrame = nullptr;
 };
 
 } // namespace scorchwire::gui

@@ -1,5 +1,7 @@
 #include "vstgui/CNewFileSelector.h"
 
+#include "vstgui/IPlatformFrame.h"
+
 namespace scorchwire::gui {
 
 namespace {
@@ -19,7 +21,7 @@ void CNewFileSelector::setPlatformFactory(PlatformFactory factory)
 
 CNewFileSelector* CNewFileSelector::create(CFrame* parent, Style style)
 {
-    return platformFactory() ? platformFactory()(parent, style) : nullptr;
+    return platformFactory() ? platformFactory()(parent, style) : createPlatformFileSelector(parent, style);
 }
 
 bool CNewFileSelector::run(CBaseObject* newDelegate)
@@ -36,7 +38,11 @@ bool CNewFileSelector::run(CBaseObject* newDelegate)
 
 void CNewFileSelector::cancel()
 {
+    if (!delegate)
+        return;
+    SharedPointer<CBaseObject> keep(this);
     cancelInternal();
+    delegate.reset();
 }
 
 void CNewFileSelector::finished(std::vector<std::string> files)

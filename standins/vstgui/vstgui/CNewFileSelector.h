@@ -21,8 +21,9 @@ struct CFileExtension
 };
 
 /** An asynchronous file dialog. run() starts it; when it ends, the delegate is notified with
-    kSelectEndMessage and the chosen files are available. The dialog itself comes from a
-    platform factory; without one, create() answers null. */
+    kSelectEndMessage and the chosen files are available. The dialog itself comes from the
+    platform's back end, or from the factory set with setPlatformFactory (tests). cancel() ends a
+    running dialog without notifying the delegate. */
 class CNewFileSelector : public CBaseObject
 {
 public:
@@ -35,6 +36,7 @@ public:
     static const IdStringPtr kSelectEndMessage;
 
     using PlatformFactory = std::function<CNewFileSelector*(CFrame* parent, Style style)>;
+    /** Replaces the platform's dialog; an empty factory restores it. */
     static void setPlatformFactory(PlatformFactory factory);
     static CNewFileSelector* create(CFrame* parent = nullptr, Style style = kSelectFile);
 

@@ -3,7 +3,9 @@
 #include "vstgui/CVSTGUITimer.h"
 
 #include "pluginterfaces/gui/iplugview.h"
+#include "timer.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Steinberg::Vst {
@@ -80,7 +82,59 @@ VSTGUIEditor::VSTGUIEditor(void* controller, ViewRect* size)
 {
 }
 
-VSTGUIEditor::~VSTGUIEditor() = default;
+VSTGUIEditor::~VSTGUIEditor()
+{
+    withdrawRunLoop();
+}
+
+Linux::IRunLoop* VSTGUIEditor::getRunLoop() const
+{
+    return frameRunLoop ? frameRunLoop.get() : TickService::instance().activeRunLoop();
+}
+
+const gui::PlatformFrameConfig* VSTGUIEditor::getPlatformFrameConfig() const
+{
+    platformConfig.runLoop = getRunLoop();
+    platformConfig.contentScaleFactor = contentScale;
+    return &platformConfig;
+}
+
+void VSTGUIEditor::offerRunLoop()
+{
+    if (offeredRunLoop == frameRunLoop)
+        return;
+    withdrawRunLoop();
+    if (frameRunLoop)
+    {
+        offeredRunLoop = frameRunLoop;
+        TickService::instance().addRunLoop(offeredRunLoop, RunLoopSource::EditorFrame);
+    }
+}
+
+void VSTGUIEditor::withdrawRunLoop()
+{
+    if (offeredRunLoop)
+    {
+        TickService::instance().removeRunLoop(offeredRunLoop);
+        offeredRunLoop = nullptr;
+    }
+}
+
+tresult PLUGIN_API VSTGUIEditor::setFrame(IPlugFrame* newFrame)
+{
+    frameRunLoop = nullptr;
+    if (newFrame)
+    {
+        Linux::IRunLoop* runLoop = nullptr;
+        if (newFrame->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&runLoop)) == kResultOk && runLoop)
+            frameRunLoop = IPtr<Linux::IRunLoop>(runLoop, false);
+    }
+    if (isAttached())
+        offerRunLoop();
+    else
+        withdrawRunLoop();
+    return CPluginView::setFrame(newFrame);
+}
 
 void VSTGUIEditor::beginEdit(int32_t index)
 {
@@ -106,24 +160,74 @@ tresult PLUGIN_API VSTGUIEditor::isPlatformTypeSupported(FIDString type)
 
 tresult PLUGIN_API VSTGUIEditor::attached(void* parent, FIDString type)
 {
-    if (isPlatformTypeSupported(type) != kResultTrue)
+    if (isPlatformTypeSupported(type) != kResultTrue || isAttached())
         return kResultFalse;
+    // Offered before open: the frame's timers tick from it as soon as the window exists.
+    offerRunLoop();
     if (!open(parent, PlatformType::kX11EmbedWindowID))
+    {
+        withdrawRunLoop();
         return kResultFalse;
+    }
     return CPluginView::attached(parent, type);
 }
 
 tresult PLUGIN_API VSTGUIEditor::removed()
 {
     close();
+    withdrawRunLoop();
     return CPluginView::removed();
+}
+
+ViewRect VSTGUIEditor::scaled(const ViewRect& r, double factor) const
+{
+    auto scale = [factor](int32 v) { return static_cast<int32>(std::lround(v * factor)); };
+    return ViewRect(scale(r.left), scale(r.top), scale(r.right), scale(r.bottom));
+}
+
+tresult PLUGIN_API VSTGUIEditor::getSize(ViewRect* size)
+{
+    if (!size)
+        return kInvalidArgument;
+    *size = scaled(rect, contentScale);
+    return kResultTrue;
 }
 
 tresult PLUGIN_API VSTGUIEditor::onSize(ViewRect* newSize)
 {
-    if (frame && newSize)
-        frame->setSize(newSize->getWidth(), newSize->getHeight());
-    return CPluginView::onSize(newSize);
+    if (!newSize)
+        return kInvalidArgument;
+    insideOnSize = true;
+    const ViewRect frameRect = scaled(*newSize, 1 / contentScale);
+    if (frame)
+        frame->setSize(frameRect.getWidth(), frameRect.getHeight());
+    rect = frameRect;
+    insideOnSize = false;
+    return kResultTrue;
+}
+
+tresult VSTGUIEditor::requestViewSize(int32 width, int32 height)
+{
+    if (insideOnSize || !plugFrame || width <= 0 || height <= 0)
+        return kResultFalse;
+    ViewRect wanted = scaled(ViewRect(0, 0, width, height), contentScale);
+    return plugFrame->resizeView(this, &wanted);
+}
+
+tresult PLUGIN_API VSTGUIEditor::setContentScaleFactor(ScaleFactor factor)
+{
+    if (!(factor > 0) || !std::isfinite(factor))
+        return kInvalidArgument;
+    if (factor == contentScale)
+        return kResultTrue;
+    contentScale = factor;
+    if (frame)
+        if (gui::IPlatformFrame* window = frame->getPlatformFrame())
+            window->setContentScaleFactor(contentScale);
+    // The host learns the new size of the same frame, and answers with onSize.
+    if (isAttached())
+        requestViewSize(rect.getWidth(), rect.getHeight());
+    return kResultTrue;
 }
 
 tresult PLUGIN_API VSTGUIEditor::onKeyDown(char16 key, int16 keyCode, int16 modifiers)

@@ -5,6 +5,7 @@
 namespace scorchwire::gui {
 
 class CFrame;
+struct PlatformFrameConfig;
 
 /** What the view layer needs of the editor that owns a frame. */
 class VSTGUIEditorInterface
@@ -14,6 +15,8 @@ public:
     virtual void beginEdit(int32_t /*index*/) {}
     virtual void endEdit(int32_t /*index*/) {}
     virtual CFrame* getFrame() const { return nullptr; }
+    /** How the frame's native window is made (the host's run loop, its screen scale). */
+    virtual const PlatformFrameConfig* getPlatformFrameConfig() const { return nullptr; }
 };
 
 } // namespace scorchwire::gui
