@@ -45,9 +45,10 @@ bool HostedPlugin::create(IPluginFactory* factory, std::string& error, const TUI
         error = "no factory";
         return false;
     }
+    // The factory keeps the context; destroy() withdraws it, since it does not outlive this object.
     if (auto* factory3 = queryTo<IPluginFactory3>(factory)) {
         factory3->setHostContext(static_cast<IHostApplication*>(&context));
-        factory3->release();
+        contextFactory = factory3;
     }
 
     TUID cid{};
@@ -165,6 +166,11 @@ void HostedPlugin::destroy()
         componentPtr = nullptr;
     }
     singleComponent = false;
+    if (contextFactory) {
+        contextFactory->setHostContext(nullptr);
+        contextFactory->release();
+        contextFactory = nullptr;
+    }
 }
 
 int32_t HostedPlugin::busChannels(BusDirection direction)

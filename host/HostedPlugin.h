@@ -75,6 +75,8 @@ private:
     Steinberg::Vst::IEditController* controllerPtr = nullptr;
     Steinberg::Vst::IConnectionPoint* componentConnection = nullptr;
     Steinberg::Vst::IConnectionPoint* controllerConnection = nullptr;
+    // The factory that was handed this instance's host context, until destroy() takes it back.
+    Steinberg::IPluginFactory3* contextFactory = nullptr;
     bool singleComponent = false;
     bool active = false;
     int32_t inChannels = 0;
