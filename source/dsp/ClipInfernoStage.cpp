@@ -34,6 +34,14 @@ void ClipInfernoStage::process(float* buffer, int n)
     diodeClipper.process(buffer, n);
 }
 
+void ClipInfernoStage::processPair(ClipInfernoStage& left, ClipInfernoStage& right,
+                                   float* leftBuffer, float* rightBuffer, int n)
+{
+    left.preClip(leftBuffer, n);
+    right.preClip(rightBuffer, n);
+    DiodeClipperModel::processPair(left.diodeClipper, right.diodeClipper, leftBuffer, rightBuffer, n);
+}
+
 void ClipInfernoStage::preClip(float* buffer, int n)
 {
     const float a = static_cast<float>(driveSmoother.step(drive));

@@ -19,6 +19,10 @@ public:
 
     // Pre-clipper, then the diode clipper over the same buffer.
     void process(float* buffer, int n);
+    // Both channels at once, with the same results as left.process(leftBuffer, n) and
+    // right.process(rightBuffer, n): the diode circuits run side by side in SIMD lanes.
+    static void processPair(ClipInfernoStage& left, ClipInfernoStage& right, float* leftBuffer,
+                            float* rightBuffer, int n);
     // The pre-clipper alone; its output stays within +-0.2.
     void preClip(float* buffer, int n);
 

@@ -4,6 +4,7 @@
 #include "dsp/KernelRates.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace scorchwire {
 
@@ -50,7 +51,40 @@ void DiodeClipperModel::setSmoothingRate(double rate)
     screamSmoother.init(kSmoothingMs, rate);
 }
 
-void DiodeClipperModel::process(float* buffer, int n)
+namespace {
+
+// Two doubles (SSE2 on x86), lane 0 for the left channel.
+typedef double DoublePair __attribute__((vector_size(16)));
+typedef std::int64_t DoublePairBits __attribute__((vector_size(16)));
+constexpr std::int64_t kMagnitudeBits = 0x7fffffffffffffffLL;
+
+// The circuit's few non-arithmetic steps, for one lane and for a pair of lanes.
+double magnitude(double v) { return std::fabs(v); }
+DoublePair magnitude(DoublePair v)
+{
+    return reinterpret_cast<DoublePair>(reinterpret_cast<DoublePairBits>(v) & kMagnitudeBits);
+}
+double feedbackCurve(double z) { return diodeFeedbackCurve.lookup(z); }
+DoublePair feedbackCurve(DoublePair z)
+{
+    return DoublePair{diodeFeedbackCurve.lookup(z[0]), diodeFeedbackCurve.lookup(z[1])};
+}
+double clipper(double ae) { return DiodeClipperModel::clipperOutput(ae); }
+DoublePair clipper(DoublePair ae)
+{
+    return DoublePair{DiodeClipperModel::clipperOutput(ae[0]), DiodeClipperModel::clipperOutput(ae[1])};
+}
+double withSignOf(double below, double value) { return below < 0.0 ? -value : value; }
+DoublePair withSignOf(DoublePair below, DoublePair value)
+{
+    return below < DoublePair{0.0, 0.0} ? -value : value;
+}
+bool unchanged(double now, double before) { return now == before; }
+bool unchanged(DoublePair now, DoublePair before) { return now[0] == before[0] && now[1] == before[1]; }
+
+} // namespace
+
+DiodeClipperModel::Increments<double> DiodeClipperModel::beginCall()
 {
     const float s = static_cast<float>(screamSmoother.step(scream));
     lvl = static_cast<float>(0.45 - 0.2 * scream);
@@ -59,38 +93,45 @@ void DiodeClipperModel::process(float* buffer, int n)
     const double t = static_cast<float>(0.3 * s) * kControlStep;
     const double u = kControlStep - kControlStep * kOutputControl;
     const double v = kControlStep * Lv;
+    return {t, u, v};
+}
 
-    // The circuit state lives in locals for the loop, so that it stays in registers.
-    double tau = this->tau, d = this->d, M = this->M, P = this->P, Qp = this->Qp;
-    double Vp1 = this->Vp1, Vp2 = this->Vp2, Up = this->Up, Sp = this->Sp;
-    double Rp1 = this->Rp1, Rp2 = this->Rp2;
+template <typename T, typename Input, typename Output>
+void DiodeClipperModel::run(Circuit<T>& state, const Increments<T>& step, int n, Input input,
+                            Output output)
+{
+    // The state lives in locals for the loop, so that it stays in registers.
+    T tau = state.tau, d = state.d, M = state.M, P = state.P, Qp = state.Qp;
+    T Vp1 = state.Vp1, Vp2 = state.Vp2, Up = state.Up, Sp = state.Sp;
+    T Rp1 = state.Rp1, Rp2 = state.Rp2;
+    T networkD = state.networkD, networkQq = state.networkQq, networkJ = state.networkJ;
     for (int i = 0; i < n; ++i) {
-        const double x = buffer[i];
-        tau = kControlPole * tau + t;
-        const double X = (500000.0 * tau + 5700.0) * o;
-        const double V = x - (Vp2 * h + Vp1 * g) * f;
-        const double U = kInputFeedback * Vp1 + m * Vp2 + l * V;
+        const T x = input(i);
+        tau = kControlPole * tau + step.t;
+        const T X = (500000.0 * tau + 5700.0) * o;
+        const T V = x - (Vp2 * h + Vp1 * g) * f;
+        const T U = kInputFeedback * Vp1 + m * Vp2 + l * V;
         P = r0 * ((1.0 - X) * Up + (1.0 + X) * U) + r1 * P;
-        const double S0 = U * f;
-        const double delta = P - S0;
-        const double z = std::fabs(delta) / (std::fabs(delta) + kDiodeSoftness);
-        const double c = std::fabs(diodeFeedbackCurve.lookup(z));
-        const double S = S0 - w * Sp + (delta < 0.0 ? -c : c);
-        const double R = (C * S + B * Sp) * A - (Fk * Rp2 + Ek * Rp1) * Dk;
-        const double kappa = 0.75 * tau + 0.5;
-        const double ae = (kCouplingA * kappa * Rp1 - kCouplingB * kappa * (Rp2 + R)) * G;
-        const double ah = clipperOutput(ae);
-        M = kControlPole * M + v;
-        d = kControlPole * d + u;
-        if (!(d == networkD)) {
+        const T S0 = U * f;
+        const T delta = P - S0;
+        const T z = magnitude(delta) / (magnitude(delta) + kDiodeSoftness);
+        const T c = magnitude(feedbackCurve(z));
+        const T S = S0 - w * Sp + withSignOf(delta, c);
+        const T R = (C * S + B * Sp) * A - (Fk * Rp2 + Ek * Rp1) * Dk;
+        const T kappa = 0.75 * tau + 0.5;
+        const T ae = (kCouplingA * kappa * Rp1 - kCouplingB * kappa * (Rp2 + R)) * G;
+        const T ah = clipper(ae);
+        M = kControlPole * M + step.v;
+        d = kControlPole * d + step.u;
+        if (!unchanged(d, networkD)) {
             networkQq = (Y - Y * d) * kCircuitRate;
             networkJ = 1.0 / (networkQq + Z);
             networkD = d;
         }
-        const double qq = networkQq;
-        const double j = networkJ;
-        const double Q = (qq - Z) * Qp * j + ah;
-        buffer[i] = static_cast<float>(Z * M * j * (Qp + Q));
+        const T qq = networkQq;
+        const T j = networkJ;
+        const T Q = (qq - Z) * Qp * j + ah;
+        output(i, Z * M * j * (Qp + Q));
         Qp = Q;
         Vp2 = Vp1;
         Vp1 = V;
@@ -99,17 +140,44 @@ void DiodeClipperModel::process(float* buffer, int n)
         Rp2 = Rp1;
         Rp1 = R;
     }
-    this->tau = tau;
-    this->d = d;
-    this->M = M;
-    this->P = P;
-    this->Qp = Qp;
-    this->Vp1 = Vp1;
-    this->Vp2 = Vp2;
-    this->Up = Up;
-    this->Sp = Sp;
-    this->Rp1 = Rp1;
-    this->Rp2 = Rp2;
+    state = {tau, d, M, Vp1, Vp2, Up, P, Sp, Rp1, Rp2, Qp, networkD, networkQq, networkJ};
+}
+
+void DiodeClipperModel::process(float* buffer, int n)
+{
+    const Increments<double> step = beginCall();
+    run(circuit, step, n, [buffer](int i) { return static_cast<double>(buffer[i]); },
+        [buffer](int i, double y) { buffer[i] = static_cast<float>(y); });
+}
+
+void DiodeClipperModel::processPair(DiodeClipperModel& left, DiodeClipperModel& right,
+                                    float* leftBuffer, float* rightBuffer, int n)
+{
+    const Increments<double> a = left.beginCall();
+    const Increments<double> b = right.beginCall();
+    const Increments<DoublePair> step = {{a.t, b.t}, {a.u, b.u}, {a.v, b.v}};
+    const Circuit<double>& l = left.circuit;
+    const Circuit<double>& r = right.circuit;
+    Circuit<DoublePair> state = {{l.tau, r.tau}, {l.d, r.d}, {l.M, r.M}, {l.Vp1, r.Vp1},
+                                 {l.Vp2, r.Vp2}, {l.Up, r.Up}, {l.P, r.P}, {l.Sp, r.Sp},
+                                 {l.Rp1, r.Rp1}, {l.Rp2, r.Rp2}, {l.Qp, r.Qp},
+                                 {l.networkD, r.networkD}, {l.networkQq, r.networkQq},
+                                 {l.networkJ, r.networkJ}};
+    run(state, step, n,
+        [leftBuffer, rightBuffer](int i) {
+            return DoublePair{static_cast<double>(leftBuffer[i]), static_cast<double>(rightBuffer[i])};
+        },
+        [leftBuffer, rightBuffer](int i, DoublePair y) {
+            leftBuffer[i] = static_cast<float>(y[0]);
+            rightBuffer[i] = static_cast<float>(y[1]);
+        });
+    DiodeClipperModel* const models[2] = {&left, &right};
+    for (int lane = 0; lane < 2; ++lane) {
+        models[lane]->circuit = {state.tau[lane], state.d[lane], state.M[lane], state.Vp1[lane],
+                                 state.Vp2[lane], state.Up[lane], state.P[lane], state.Sp[lane],
+                                 state.Rp1[lane], state.Rp2[lane], state.Qp[lane],
+                                 state.networkD[lane], state.networkQq[lane], state.networkJ[lane]};
+    }
 }
 
 } // namespace scorchwire

@@ -19,6 +19,10 @@ public:
     void setSmoothingRate(double rate);
 
     void process(float* buffer, int n);
+    // Both channels' circuits in one pass of SIMD lanes, with the same results as
+    // left.process(leftBuffer, n) and right.process(rightBuffer, n).
+    static void processPair(DiodeClipperModel& left, DiodeClipperModel& right, float* leftBuffer,
+                            float* rightBuffer, int n);
 
     // The output clipper's static curve: the curve of the input's sign applied to |ae|, with
     // that sign restored (-0.0 reads the positive curve and gives a negative result).
@@ -33,27 +37,30 @@ public:
     float level() const { return lvl; }
 
 private:
+    // The circuit's state, in one lane (double) or in two side by side (a pair of channels).
+    template <typename T>
+    struct Circuit {
+        T tau, d, M, Vp1, Vp2, Up, P, Sp, Rp1, Rp2, Qp;
+        // The output network's terms for the last value of d, which settles within a few
+        // thousand samples: the division is done only while d still moves.
+        T networkD, networkQq, networkJ;
+    };
+    // What one call adds per sample to tau, d and M.
+    template <typename T>
+    struct Increments {
+        T t, u, v;
+    };
+
+    // Steps the scream smoother and updates the level, once per call.
+    Increments<double> beginCall();
+    template <typename T, typename Input, typename Output>
+    static void run(Circuit<T>& state, const Increments<T>& step, int n, Input input, Output output);
+
     float scream = 0.0f;
     OnePoleSmoother screamSmoother;
     float lvl = 0.25f;
-
-    double tau = 0.0;
-    double d = 0.0;
-    double M = 0.0;
-    double Vp1 = 0.0;
-    double Vp2 = 0.0;
-    double Up = 0.0;
-    double P = 0.0;
-    double Sp = 0.0;
-    double Rp1 = 0.0;
-    double Rp2 = 0.0;
-    double Qp = 0.0;
-
-    // The output network's terms for the last value of d, which settles within a few thousand
-    // samples: the division is done only while d still moves. NaN: none yet.
-    double networkD = std::numeric_limits<double>::quiet_NaN();
-    double networkQq = 0.0;
-    double networkJ = 0.0;
+    Circuit<double> circuit = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                               std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
 };
 
 } // namespace scorchwire

@@ -317,6 +317,22 @@ void DistortionEngine::runOversampled(Kernel& kernel, int channel, float* sample
     downsampler.process(channel, samples, oversampleScratch, m);
 }
 
+template <typename Kernel>
+void DistortionEngine::runOversampledPair(Kernel (&kernels)[2], float* left, float* right, int32_t m)
+{
+    if (!kernels[0].isOversampled() || !kernels[1].isOversampled()) {
+        runOversampled(kernels[0], 0, left, m);
+        runOversampled(kernels[1], 1, right, m);
+        return;
+    }
+    upsampler.process(0, oversampleScratch, left, m);
+    upsampler.process(1, oversampleScratchRight, right, m);
+    Kernel::processPair(kernels[0], kernels[1], oversampleScratch, oversampleScratchRight,
+                        m * kOversampling);
+    downsampler.process(0, left, oversampleScratch, m);
+    downsampler.process(1, right, oversampleScratchRight, m);
+}
+
 void DistortionEngine::runAlgorithm(int algorithm, int c, float* samples, int32_t m)
 {
     switch (algorithm) {
@@ -341,6 +357,12 @@ void DistortionEngine::runDistortion(float* const* outputs, int32_t n)
         const int algorithm = roundSelector(static_cast<double>(param(kDistoSelect)) * 8.0);
         if (algorithm < 0 || algorithm >= kNumAlgorithms)
             continue;
+        // Clip Inferno runs both channels' circuits side by side (its state is per channel, so
+        // the order of the channels does not matter).
+        if (channels == 2 && algorithm == kClipInferno) {
+            runOversampledPair(clipInferno, outputs[0] + start, outputs[1] + start, m);
+            continue;
+        }
         for (int c = 0; c < channels; ++c)
             runAlgorithm(algorithm, c, outputs[c] + start, m);
     }

@@ -101,6 +101,9 @@ private:
     void runAlgorithm(int algorithm, int channel, float* samples, int32_t m);
     template <typename Kernel> void runOversampled(Kernel& kernel, int channel, float* samples,
                                                    int32_t m);
+    // Both channels' instances at once, for kernels that offer processPair.
+    template <typename Kernel> void runOversampledPair(Kernel (&kernels)[2], float* left,
+                                                       float* right, int32_t m);
     void runAbsorption(float* left, float* right, int32_t n);
     void mixFades(float* left, float* right, int32_t n);
     void tapDisplay(const float* left, const float* right, int32_t n);
@@ -141,6 +144,7 @@ private:
     Upsampler4x upsampler;
     Downsampler4x downsampler;
     float oversampleScratch[kChunkSize * kOversampling] = {};
+    float oversampleScratchRight[kChunkSize * kOversampling] = {}; // for the paired kernels
     PunchStage punch;
 
     ScopeRing scope;

@@ -80,3 +80,38 @@ TEST(DiodeClipperModel, ClipperIsAsymmetricOnlyWhenDriven)
 }
 
 } // namespace
+
+namespace {
+
+// The paired form runs both channels' circuits side by side; it must give exactly what two
+// separate stages give, also with different settings per channel and varying call lengths.
+TEST(ClipInfernoStage, PairMatchesTwoSeparateStagesExactly)
+{
+    ClipInfernoStage aloneL, aloneR, pairL, pairR;
+    for (ClipInfernoStage* s : {&aloneL, &aloneR, &pairL, &pairR})
+        s->setSampleRate(48000);
+    for (ClipInfernoStage* s : {&aloneL, &pairL}) {
+        s->setParam1(0.9f);
+        s->setParam2(0.2f);
+    }
+    for (ClipInfernoStage* s : {&aloneR, &pairR}) {
+        s->setParam1(0.3f);
+        s->setParam2(1.0f);
+    }
+    std::vector<float> left = sine(6000, 1.5f, 0.0031);
+    std::vector<float> right = sine(6000, 0.4f, 0.0007);
+    std::vector<float> expectedL = left, expectedR = right;
+    const int lengths[] = {256, 1, 100, 37};
+    for (int start = 0, call = 0; start < 6000; ++call) {
+        const int n = std::min(lengths[call % 4], 6000 - start);
+        aloneL.process(expectedL.data() + start, n);
+        aloneR.process(expectedR.data() + start, n);
+        ClipInfernoStage::processPair(pairL, pairR, left.data() + start, right.data() + start, n);
+        start += n;
+    }
+    EXPECT_EQ(left, expectedL);
+    EXPECT_EQ(right, expectedR);
+    EXPECT_EQ(pairR.level(), aloneR.level());
+}
+
+} // namespace
