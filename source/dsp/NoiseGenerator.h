@@ -15,17 +15,26 @@ public:
     // The next value in [0, 2^31 - 1].
     int32_t next()
     {
-        const uint32_t value = ring[(index + kRingSize - 31) % kRingSize]
-                             + ring[(index + kRingSize - 3) % kRingSize];
+        const uint32_t value = ring[longLag] + ring[shortLag];
         ring[index] = value;
-        index = (index + 1) % kRingSize;
+        // Wrapped by comparison rather than by a remainder: this runs for every filtered sample.
+        index = advance(index);
+        longLag = advance(longLag);
+        shortLag = advance(shortLag);
         return static_cast<int32_t>(value >> 1);
     }
 
 private:
     static constexpr int kRingSize = 34;
+    static constexpr int kLongLag = 31;
+    static constexpr int kShortLag = 3;
+
+    static int advance(int position) { return position + 1 == kRingSize ? 0 : position + 1; }
+
     uint32_t ring[kRingSize];
-    int index = 0;
+    int index = 0;                        // where the next value goes
+    int longLag = kRingSize - kLongLag;   // index - 31, wrapped
+    int shortLag = kRingSize - kShortLag; // index - 3, wrapped
 };
 
 } // namespace scorchwire
