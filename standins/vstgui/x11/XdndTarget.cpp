@@ -72,6 +72,7 @@ void XdndTarget::reset()
     sourceVersion = 0;
     offersUriList = false;
     dataRequested = dataArrived = positionPending = dropPending = entered = false;
+    operation = DragOperation::None;
     data.reset();
 }
 
@@ -184,8 +185,7 @@ void XdndTarget::deliverPending()
 {
     auto token = alive;
     const bool hasItems = data && data->getCount() > 0;
-    DragOperation operation = DragOperation::None;
-    if (hasItems)
+    if (hasItems && (positionPending || !entered))
     {
         operation = entered ? frame->platformOnDragMove(data.get(), position, CButtonState())
                             : frame->platformOnDragEnter(data.get(), position, CButtonState());
@@ -215,7 +215,7 @@ void XdndTarget::deliverPending()
     if (positionPending)
     {
         positionPending = false;
-        sendStatus(operation);
+        sendStatus(hasItems ? operation : DragOperation::None);
     }
 }
 

@@ -82,6 +82,8 @@ private:
     bool dropPending = false;
     bool entered = false;
     CPoint position;
+    /** The frame's answer to the last position. */
+    DragOperation operation = DragOperation::None;
     SharedPointer<CDropSource> data;
 };
 
