@@ -2,9 +2,9 @@
 
 #include "dsp/CurveTables.h"
 #include "dsp/KernelRates.h"
+#include "dsp/SimdLanes.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace scorchwire {
 
@@ -53,17 +53,8 @@ void DiodeClipperModel::setSmoothingRate(double rate)
 
 namespace {
 
-// Two doubles (SSE2 on x86), lane 0 for the left channel.
-typedef double DoublePair __attribute__((vector_size(16)));
-typedef std::int64_t DoublePairBits __attribute__((vector_size(16)));
-constexpr std::int64_t kMagnitudeBits = 0x7fffffffffffffffLL;
-
 // The circuit's few non-arithmetic steps, for one lane and for a pair of lanes.
 double magnitude(double v) { return std::fabs(v); }
-DoublePair magnitude(DoublePair v)
-{
-    return reinterpret_cast<DoublePair>(reinterpret_cast<DoublePairBits>(v) & kMagnitudeBits);
-}
 double feedbackCurve(double z) { return diodeFeedbackCurve.lookup(z); }
 DoublePair feedbackCurve(DoublePair z)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/SimdLanes.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -65,8 +67,8 @@ private:
     float outputMemory[NumCoefficients] = {};
 };
 
-// Four float lanes (SSE on x86): lane 0 carries path 0, lane 1 path 1, the others are unused.
-typedef float AllpassLanes __attribute__((vector_size(16)));
+// Lane 0 carries path 0, lane 1 path 1, the others are unused.
+typedef FloatLanes AllpassLanes;
 
 // A stage's two paths side by side in SIMD lanes, with its memories held in registers for a run
 // of samples: load a stage, run it, store it back. Section 2j of path 0 and section 2j + 1 of path

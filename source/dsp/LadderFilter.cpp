@@ -1,5 +1,7 @@
 #include "dsp/LadderFilter.h"
 
+#include "dsp/SimdLanes.h"
+
 namespace scorchwire {
 
 void LadderFilter::init(float sampleRate)
@@ -29,8 +31,7 @@ void LadderFilter::setDrive(float amount)
 
 namespace {
 
-// Four float lanes (SSE on x86); only the first two carry channels.
-typedef float Lanes __attribute__((vector_size(16)));
+typedef FloatLanes Lanes;
 
 Lanes lanes(float a, float b) { return Lanes{a, b, 0.0f, 0.0f}; }
 Lanes splat(float v) { return Lanes{v, v, v, v}; }
