@@ -134,6 +134,9 @@ void DistortionEngine::setParameter(int32_t id, double value)
     // A NaN is no value: it would be stored, saved and compared as unequal forever.
     if (id < 0 || id >= kNumParameters || std::isnan(value))
         return;
+    // Values outside 0 ... 1 come only from damaged states or careless hosts; held to the range
+    // as the controller holds them, so that no infinity reaches a smoother of the chain.
+    value = std::clamp(value, 0.0, 1.0);
     if (id == kFilterType)
         armIfChanged(filterArmed, id, value);
     else if (id == kDistoSelect)
@@ -152,11 +155,6 @@ double DistortionEngine::getParameter(int32_t id) const
     return static_cast<double>(param(id));
 }
 
-float DistortionEngine::blockControl(int id) const
-{
-    return clampTo(param(id), 0.0f, 1.0f);
-}
-
 void DistortionEngine::applyBlockControls(uint32_t dirty)
 {
     // The eight algorithms other than Quadrafuzz share the two-control interface.
@@ -173,11 +171,11 @@ void DistortionEngine::applyBlockControls(uint32_t dirty)
         }
     };
     if (dirty & (1u << kDistoParam2)) {
-        const float v = blockControl(kDistoParam2);
+        const float v = param(kDistoParam2);
         forEachKernel([v](auto& stage) { stage.setParam2(v); });
     }
     if (dirty & (1u << kDistoParam1)) {
-        const float v = blockControl(kDistoParam1);
+        const float v = param(kDistoParam1);
         forEachKernel([v](auto& stage) { stage.setParam1(v); });
         for (auto& stage : quadrafuzz)
             stage.setControl(QuadrafuzzStage::kDriveControl, static_cast<float>(0.5 * v + 0.5));
@@ -186,7 +184,7 @@ void DistortionEngine::applyBlockControls(uint32_t dirty)
         if (dirty & (1u << id))
             for (auto& stage : quadrafuzz)
                 stage.setControl(QuadrafuzzStage::kLowDriveControl + (id - kQuadLowDrive),
-                                 blockControl(id));
+                                 param(id));
     }
 }
 
@@ -225,7 +223,7 @@ void DistortionEngine::processBlock(const float* const* inputs, float* const* ou
     runPreFilter(inputs, left, right, n);
     runDistortion(outputs, n);
 
-    punch.setControl(0, blockControl(kPunch));
+    punch.setControl(0, param(kPunch));
     if (param(kPunch) != 0.0f)
         punch.process(left, right, n);
 

@@ -91,9 +91,6 @@ public:
 
 private:
     float param(int id) const { return params[id].load(std::memory_order_relaxed); }
-    // What the algorithm blocks receive: the stored value kept inside 0 ... 1, so that a value
-    // from a damaged state cannot drive a kernel into NaN.
-    float blockControl(int id) const;
     void armIfChanged(std::atomic<bool>& flag, int id, double value);
     void applyBlockControls(uint32_t dirty);
     void runPreFilter(const float* const* inputs, float* left, float* right, int32_t n);

@@ -347,3 +347,43 @@ TEST_F(DistortionEngineTest, DamagedValuesNeitherStickNorBreakTheSound)
             ASSERT_TRUE(std::isfinite(s)) << "algorithm " << algorithm;
     }
 }
+
+// A damaged state or a careless host may deliver values far outside 0 ... 1. Held to the range,
+// they cannot leave an infinity in one of the chain's smoothers, which would then ignore every
+// value that follows (or turn into a NaN that silences the plug-in for good).
+TEST_F(DistortionEngineTest, ValuesOutsideTheRangeAreHeldToIt)
+{
+    const auto input = sine(8192, 220.0, 0.5);
+    const auto level = [](const std::vector<float>& out) {
+        double sum = 0;
+        for (size_t i = out.size() / 2; i < out.size(); ++i)
+            sum += static_cast<double>(out[i]) * out[i];
+        return std::sqrt(sum / static_cast<double>(out.size() / 2));
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        int id;
+        double damaged;
+        double stored;
+        double next;
+    } cases[] = {{kAbsorption, -infinity, 0.0, 1.0}, {kAbsorption, infinity, 1.0, 0.0},
+                 {kResonance, infinity, 1.0, 0.0},   {kCutoff, 1e300, 1.0, 0.1},
+                 {kEnvelope, -7.0, 0.0, 1.0},        {kPunch, 40.0, 1.0, 0.0}};
+    for (const auto& c : cases) {
+        // The "Lowpass2" filter type: every smoother of the chain is heard.
+        auto engine = makeEngine();
+        engine->setParameter(kFilterType, 1.0);
+        engine->setParameter(c.id, c.damaged);
+        EXPECT_EQ(engine->getParameter(c.id), c.stored) << "parameter " << c.id;
+        run(*engine, input, input, std::vector<int>(4, 512));
+        engine->setParameter(c.id, c.next);
+        const double after = level(run(*engine, input, input, std::vector<int>(16, 512)));
+
+        auto reference = makeEngine();
+        reference->setParameter(kFilterType, 1.0);
+        reference->setParameter(c.id, c.next);
+        run(*reference, input, input, std::vector<int>(4, 512));
+        const double expected = level(run(*reference, input, input, std::vector<int>(16, 512)));
+        EXPECT_NEAR(after, expected, expected * 0.1) << "parameter " << c.id << " value " << c.damaged;
+    }
+}
