@@ -51,6 +51,14 @@ protected:
         const auto children = host->childrenOf(host->getWindow());
         return children.empty() ? XCB_NONE : children.front();
     }
+    /** Moves the pointer and waits until the window has seen it (the server may otherwise
+        deliver a following press before it has moved the pointer). */
+    void pointAt(int x, int y)
+    {
+        const size_t moves = editor->view->moves.size();
+        host->moveTo(x, y);
+        ASSERT_TRUE(host->runUntil([&] { return editor->view->moves.size() > moves; }));
+    }
     gui::x11::X11Frame* platformFrame() const
     {
         return dynamic_cast<gui::x11::X11Frame*>(editor->getFrame()->getPlatformFrame());
@@ -108,7 +116,7 @@ TEST_F(X11FrameTest, MouseButtonsMotionWheelAndDoubleClicksReachTheViews)
     EXPECT_EQ(editor->view->downs[3].buttons.getButtonState(), gui::kRButton);
 
     host->pressButton(kLeft);
-    host->moveTo(60, 45);
+    pointAt(60, 45);
     host->releaseButton(kLeft);
     ASSERT_TRUE(host->runUntil([&] { return editor->view->ups.size() == 5; }));
     ASSERT_FALSE(editor->view->moves.empty());
@@ -131,7 +139,7 @@ TEST_F(X11FrameTest, KeysArriveAsTextAndVirtualKeysAndLosingTheKeyboardTakesTheF
 {
     editor->wantsFocus = true;
     attach();
-    host->moveTo(50, 40);
+    pointAt(50, 40);
     host->click(kLeft);
     ASSERT_TRUE(host->runUntil([&] { return editor->getFrame()->getFocusView() == editor->view; }));
     host->typeKey('a');
@@ -208,7 +216,7 @@ TEST_F(X11FrameTest, ContentScaleScalesTheWindowAndDrawingButNotTheZoom)
     EXPECT_EQ(host->pixelAt(child(), 441, 241), kGrey);
 
     // Mouse points come back in frame units.
-    host->moveTo(100, 100);
+    pointAt(100, 100);
     host->click(kLeft);
     ASSERT_TRUE(host->runUntil([&] { return editor->view->downs.size() == 1; }));
     EXPECT_EQ(editor->view->downs[0].where, gui::CPoint(50, 50));
@@ -284,7 +292,7 @@ TEST_F(X11FrameTest, ReattachingWorksAnyNumberOfTimes)
     {
         attach();
         EXPECT_EQ(host->childrenOf(host->getWindow()).size(), 1u);
-        host->moveTo(50, 40);
+        pointAt(50 + i, 40);
         host->click(kLeft);
         ASSERT_TRUE(host->runUntil([&] { return editor->view->downs.size() == 1; }));
         ASSERT_EQ(host->detach(editor), kResultOk);
