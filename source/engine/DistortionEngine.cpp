@@ -383,23 +383,25 @@ void DistortionEngine::mixFades(float* left, float* right, int32_t n)
 {
     const bool stereo = left != right;
     SwitchFade* const order[3] = {&filterFade, &algorithmFade, &punchFade};
-    for (int32_t i = 0; i < n; ++i) {
-        for (SwitchFade* fade : order) {
-            if (!fade->mixing())
-                continue;
+    // Each sample goes through the first fade in this order that is mixing. Only that fade
+    // advances, so it stays the one until it ends; then the next one mixing takes over.
+    int32_t i = 0;
+    for (SwitchFade* fade : order) {
+        for (; i < n && fade->mixing(); ++i) {
             float l = left[i];
             float r = right[i];
             fade->apply(l, r);
             left[i] = l;
             if (stereo)
                 right[i] = r;
-            break;
         }
-        // Nothing non-finite ever leaves the engine.
-        left[i] = finiteOrZero(left[i]);
-        if (stereo)
-            right[i] = finiteOrZero(right[i]);
     }
+    // Nothing non-finite ever leaves the engine.
+    for (int32_t j = 0; j < n; ++j)
+        left[j] = finiteOrZero(left[j]);
+    if (stereo)
+        for (int32_t j = 0; j < n; ++j)
+            right[j] = finiteOrZero(right[j]);
 }
 
 void DistortionEngine::tapDisplay(const float* left, const float* right, int32_t n)
