@@ -25,16 +25,16 @@ TEST_F(ZuruveRizControllerTest, RegistersTheParameterTableInItsOrder)
     for (int32 index = 0; index < kNumParameters; ++index) {
         ParameterInfo info{};
         ASSERT_EQ(controller->getParameterInfo(index, info), kResultOk);
-        const ParameterSpec& spec = kParameterTable[kRegistrationOrder[index]];
-        EXPECT_EQ(int32(info.id), spec.id) << index;
-        EXPECT_EQ(ascii(info.title), spec.title) << index;
+        const ParameterSpec& entry = kParameterTable[kRegistrationOrder[index]];
+        EXPECT_EQ(int32(info.id), entry.id) << index;
+        EXPECT_EQ(ascii(info.title), entry.title) << index;
         EXPECT_EQ(ascii(info.shortTitle), "") << index;
         EXPECT_EQ(ascii(info.units), "") << index;
-        EXPECT_EQ(info.stepCount, spec.stepCount) << spec.title;
-        EXPECT_EQ(info.defaultNormalizedValue, spec.defaultValue) << spec.title;
-        EXPECT_EQ(info.flags, spec.flags) << spec.title;
-        EXPECT_EQ(info.unitId, kRootUnitId) << spec.title;
-        EXPECT_EQ(controller->getParamNormalized(info.id), spec.defaultValue) << spec.title;
+        EXPECT_EQ(info.stepCount, entry.stepCount) << entry.title;
+        EXPECT_EQ(info.defaultNormalizedValue, entry.defaultValue) << entry.title;
+        EXPECT_EQ(info.flags, entry.flags) << entry.title;
+        EXPECT_EQ(info.unitId, kRootUnitId) << entry.title;
+        EXPECT_EQ(controller->getParamNormalized(info.id), entry.defaultValue) << entry.title;
     }
 }
 
@@ -97,6 +97,60 @@ TEST_F(ZuruveRizControllerTest, OneUnitAndOneProgramList)
     EXPECT_EQ(ascii(name), "Default");
     EXPECT_EQ(controller->getProgramName(13, -5, name), kResultOk);
     EXPECT_EQ(controller->getProgramName(12, 0, name), kResultFalse);
+}
+
+// A host that asks past the end (or below the start) gets a refusal; no exception may leave the
+// controller.
+TEST_F(ZuruveRizControllerTest, IndexesOutsideTheListsAreRefused)
+{
+    for (const int32 index : {-1, kNumParameters}) {
+        ParameterInfo info{};
+        tresult result = kResultOk;
+        EXPECT_NO_THROW(result = controller->getParameterInfo(index, info)) << index;
+        EXPECT_NE(result, kResultOk) << index;
+    }
+    for (const int32 index : {-1, 1}) {
+        UnitInfo unit{};
+        tresult result = kResultOk;
+        EXPECT_NO_THROW(result = controller->getUnitInfo(index, unit)) << index;
+        EXPECT_NE(result, kResultOk) << index;
+    }
+}
+
+// Text typed by a user or sent by a host converts to a normalised value inside 0 ... 1, or is
+// refused: a NaN, a huge number or broken UTF-16 (which the SDK's converter throws on) included.
+TEST_F(ZuruveRizControllerTest, ValuesFromAnyTextStayInsideTheRange)
+{
+    const char16_t loneSurrogate[] = {u'0', u'.', u'5', 0xD800, u'x', 0};
+    const struct {
+        std::u16string text;
+        bool accepted;
+        double value;
+    } cases[] = {{u"0.25", true, 0.25}, {u"99999999999999999999", true, 1.0}, {u"-4", true, 0.0},
+                 {u"nan", false, 0.0}, {u"inf", true, 1.0}, {loneSurrogate, false, 0.0}};
+    for (const auto& c : cases) {
+        String128 text{};
+        std::copy(c.text.begin(), c.text.end(), text);
+        ParamValue value = -1.0;
+        tresult result = kResultFalse;
+        EXPECT_NO_THROW(result = controller->getParamValueByString(kCutoff, text, value));
+        EXPECT_EQ(result == kResultOk, c.accepted) << c.text.size();
+        if (c.accepted)
+            EXPECT_EQ(value, c.value) << c.text.size();
+    }
+}
+
+// Every text the controller shows for a value reads back as that value: "On" and "Off" of the
+// bypass switch too, which the SDK shows but does not read.
+TEST_F(ZuruveRizControllerTest, ShownTextsReadBack)
+{
+    for (const double value : {0.0, 1.0}) {
+        String128 text{};
+        ASSERT_EQ(controller->getParamStringByValue(kBypass, value, text), kResultOk);
+        ParamValue back = -1.0;
+        EXPECT_EQ(controller->getParamValueByString(kBypass, text, back), kResultOk) << ascii(text);
+        EXPECT_EQ(back, value) << ascii(text);
+    }
 }
 
 // Processor state bytes: int32 version, int32 count, `values` float64 values 0.01 * (id + 1),
