@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace Steinberg {
 namespace Vst {
@@ -171,11 +172,65 @@ tresult PLUGIN_API ZuruveRizController::getState(IBStream* stream)
     return state.write(stream) ? kResultOk : kResultFalse;
 }
 
+tresult PLUGIN_API ZuruveRizController::getParameterInfo(int32 paramIndex, ParameterInfo& info)
+{
+    if (paramIndex < 0 || paramIndex >= getParameterCount())
+        return kInvalidArgument;
+    return EditControllerEx1::getParameterInfo(paramIndex, info);
+}
+
+tresult PLUGIN_API ZuruveRizController::getUnitInfo(int32 unitIndex, UnitInfo& info)
+{
+    if (unitIndex < 0 || unitIndex >= getUnitCount())
+        return kInvalidArgument;
+    return EditControllerEx1::getUnitInfo(unitIndex, info);
+}
+
 tresult PLUGIN_API ZuruveRizController::getParamStringByValue(ParamID id, ParamValue value, String128 string)
 {
     if (!string)
         return kInvalidArgument;
     return EditControllerEx1::getParamStringByValue(id, indexableNormalized(value), string);
+}
+
+bool ZuruveRizController::readShownStep(ParamID id, const TChar* string, ParamValue& value)
+{
+    // The SDK shows a switch as "On"/"Off" but reads only numbers: match the texts it shows.
+    Parameter* parameter = getParameterObject(id);
+    const int32 steps = parameter ? parameter->getInfo().stepCount : 0;
+    if (steps != 1)
+        return false;
+    for (int32 step = 0; step <= steps; ++step) {
+        String128 shown{};
+        parameter->toString(static_cast<ParamValue>(step), shown);
+        if (strcmp16(shown, string) == 0) {
+            value = static_cast<ParamValue>(step);
+            return true;
+        }
+    }
+    return false;
+}
+
+tresult PLUGIN_API ZuruveRizController::getParamValueByString(ParamID id, TChar* string, ParamValue& value)
+{
+    if (!string)
+        return kInvalidArgument;
+    ParamValue parsed = 0.0;
+    tresult result = kResultFalse;
+    try {
+        result = EditControllerEx1::getParamValueByString(id, string, parsed);
+    } catch (const std::exception&) {
+        // The SDK's text conversion throws on broken UTF-16; a host must only see a refusal.
+        return kResultFalse;
+    }
+    if (result != kResultOk && readShownStep(id, string, parsed))
+        result = kResultOk;
+    // The SDK passes on whatever number the text holds: a NaN is no value, the rest is held to
+    // the normalised range.
+    if (result != kResultOk || std::isnan(parsed))
+        return kResultFalse;
+    value = std::clamp(parsed, 0.0, 1.0);
+    return kResultOk;
 }
 
 ParamValue PLUGIN_API ZuruveRizController::normalizedParamToPlain(ParamID id, ParamValue value)
@@ -194,9 +249,20 @@ tresult PLUGIN_API ZuruveRizController::setParamNormalized(ParamID id, ParamValu
     return result;
 }
 
-IPlugView* PLUGIN_API ZuruveRizController::createView(FIDString /*name*/)
+namespace {
+ZuruveRizController::EditorFactory editorFactory = nullptr;
+} // namespace
+
+void ZuruveRizController::setEditorFactory(EditorFactory factory)
 {
-    return nullptr;
+    editorFactory = factory;
+}
+
+IPlugView* PLUGIN_API ZuruveRizController::createView(FIDString name)
+{
+    if (!editorFactory || !sameId(name, ViewType::kEditor))
+        return nullptr;
+    return editorFactory(*this);
 }
 
 tresult PLUGIN_API ZuruveRizController::setKnobMode(KnobMode /*mode*/)

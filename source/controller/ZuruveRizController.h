@@ -30,7 +30,12 @@ public:
     tresult PLUGIN_API setState(IBStream* stream) override;
     tresult PLUGIN_API getState(IBStream* stream) override;
 
+    // The SDK looks these up with a checked access that throws past the end: refused here.
+    tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo& info) override;
+    tresult PLUGIN_API getUnitInfo(int32 unitIndex, UnitInfo& info) override;
+
     tresult PLUGIN_API getParamStringByValue(ParamID id, ParamValue value, String128 string) override;
+    tresult PLUGIN_API getParamValueByString(ParamID id, TChar* string, ParamValue& value) override;
     ParamValue PLUGIN_API normalizedParamToPlain(ParamID id, ParamValue value) override;
     tresult PLUGIN_API setParamNormalized(ParamID id, ParamValue value) override;
     IPlugView* PLUGIN_API createView(FIDString name) override;
@@ -49,6 +54,11 @@ public:
     double getHiddenParam(int32 index) const { return hiddenParams.get(index); }
     bool setHiddenParam(int32 index, double value);
 
+    // Makes the editor for createView("editor"). The module sets it: the editor is built on top
+    // of the controller, so the controller cannot name it.
+    using EditorFactory = IPlugView* (*)(ZuruveRizController& controller);
+    static void setEditorFactory(EditorFactory factory);
+
     // The open editor registers itself here and clears it when it closes.
     void setEditor(scorchwire::ControllerEditorLink* openEditor) { editor = openEditor; }
     scorchwire::ControllerEditorLink* getEditor() const { return editor; }
@@ -63,6 +73,7 @@ private:
     bool handleBinaryMessage(IAttributeList* attributes, tresult& result);
     bool handleIntMessage(IAttributeList* attributes, tresult& result);
     void takePresetName(const std::string& name);
+    bool readShownStep(ParamID id, const TChar* string, ParamValue& value);
     void restartWithNewValues();
 
     scorchwire::ControllerEditorLink* editor = nullptr;

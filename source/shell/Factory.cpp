@@ -1,5 +1,6 @@
 // The module's factory: one per loaded module, created by the first GetPluginFactory call.
 #include "controller/ZuruveRizController.h"
+#include "editor/ScorchwireEditor.h"
 #include "pluginfactory.h"
 #include "shell/PluginIds.h"
 #include "shell/Processor.h"
@@ -47,6 +48,7 @@ extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFac
     const Steinberg::PFactoryInfo info(scorchwire::kVendor, scorchwire::kVendorUrl,
                                        scorchwire::kVendorEmail,
                                        Steinberg::PFactoryInfo::kUnicode);
+    Steinberg::Vst::ZuruveRizController::setEditorFactory(&scorchwire::createEditorView);
     gPluginFactory = new Steinberg::CPluginFactory(info);
     registerClasses(*gPluginFactory);
     return gPluginFactory;

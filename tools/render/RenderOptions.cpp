@@ -15,6 +15,9 @@ const char* usageText()
            "  --algorithm NAME    choose a \"Disto Select\" entry, e.g. \"Hot Valve\"\n"
            "  --preset FILE       load a .vstpreset, .fxp or .fxb file before the first block\n"
            "  --save-preset FILE.vstpreset  save the state after the --set values as a preset\n"
+           "  --editor-png FILE   also picture the editor as it shows the file's last moments (PNG);\n"
+           "                      OUTPUT is then optional\n"
+           "  --zoom Z            zoom of the editor picture, 0.5 ... 4 (default 1)\n"
            "  --block N           host block size (default 512)\n"
            "  --plugin PATH       a VST 3 bundle (default: Scorchwire.vst3 beside this tool)\n"
            "  --list-params       list the plug-in's parameters and exit\n"
@@ -79,6 +82,22 @@ bool parseOptions(int argc, const char* const* argv, RenderOptions& options, std
                 return false;
             }
             options.savePresetFile = path;
+        } else if (arg == "--editor-png") {
+            const char* v = needValue("--editor-png");
+            if (!v)
+                return false;
+            options.editorPng = v;
+        } else if (arg == "--zoom") {
+            const char* v = needValue("--zoom");
+            if (!v)
+                return false;
+            char* end = nullptr;
+            const double zoom = std::strtod(v, &end);
+            if (!end || *end != '\0' || !(zoom >= 0.5 && zoom <= 4.0)) {
+                error = std::string("--zoom takes a number from 0.5 to 4, not \"") + v + "\"";
+                return false;
+            }
+            options.editorZoom = zoom;
         } else if (arg == "--block") {
             const char* v = needValue("--block");
             if (!v)
@@ -112,7 +131,7 @@ bool parseOptions(int argc, const char* const* argv, RenderOptions& options, std
     }
     if (options.help || options.listParams)
         return true;
-    const size_t wanted = options.bench ? 1 : 2;
+    const size_t wanted = options.bench || !options.editorPng.empty() ? 1 : 2;
     if (positional.size() < wanted || positional.size() > 2) {
         error = options.bench ? "--bench needs an INPUT file" : "needs an INPUT and an OUTPUT file";
         return false;

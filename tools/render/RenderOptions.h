@@ -20,6 +20,8 @@ struct RenderOptions {
     std::vector<ParameterRequest> requests;
     std::string presetFile;     // --preset: loaded right before the first block
     std::string savePresetFile; // --save-preset: the state after the first block's changes
+    std::string editorPng;      // --editor-png: a picture of the editor after the last block
+    double editorZoom = 1.0;    // --zoom
     int blockSize = 512;
     bool listParams = false;
     bool bench = false;

@@ -4,12 +4,14 @@
 #include "PresetSession.h"
 #include "RenderOptions.h"
 
+#include "editor/IEditorSnapshot.h"
 #include "presets/PresetNames.h"
 
 #include "HostContext.h"
 #include "HostedPlugin.h"
 #include "ParameterChanges.h"
 #include "PluginModule.h"
+#include "RunLoop.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
@@ -26,6 +28,8 @@
 using namespace scorchwire;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+
+DEF_CLASS_IID(scorchwire::IEditorSnapshot)
 
 namespace {
 
@@ -283,6 +287,38 @@ bool loadPreset(render::PresetSession& session, const std::string& path, std::st
     return loaded;
 }
 
+// The processor's display messages go out on its 10 ms main-thread timer.
+constexpr uint32_t kDisplayPeriodMs = 10;
+
+// Opens the editor offscreen, lets one display period of the host's run loop pass so that the
+// scope and meters receive the last block's data, and writes the picture.
+bool pictureEditor(host::HostedPlugin& plugin, const std::vector<ResolvedChange>& changes, host::RunLoop& runLoop,
+                   const std::string& path, double zoom, std::string& error)
+{
+    // A host tells the controller about the values it automated, so that the editor shows them.
+    for (const ResolvedChange& change : changes)
+        if (plugin.controller())
+            plugin.controller()->setParamNormalized(change.id, change.value);
+    IPlugView* view = plugin.controller() ? plugin.controller()->createView(ViewType::kEditor) : nullptr;
+    if (!view) {
+        error = "the plug-in has no editor";
+        return false;
+    }
+    FUnknownPtr<IEditorSnapshot> snapshot(view);
+    bool written = false;
+    if (!snapshot || snapshot->openOffscreen() != kResultOk) {
+        error = "the plug-in's editor cannot be pictured";
+    } else {
+        runLoop.advance(kDisplayPeriodMs);
+        written = snapshot->renderToPNG(path.c_str(), zoom) == kResultOk;
+        if (!written)
+            error = "cannot write " + path;
+    }
+    snapshot = nullptr;
+    view->release();
+    return written;
+}
+
 double toDb(double level)
 {
     return level > 0.0 ? 20.0 * std::log10(level) : -INFINITY;
@@ -325,7 +361,8 @@ int main(int argc, char** argv)
     }
 
     const std::string pluginPath = options.plugin.empty() ? defaultPluginPath() : options.plugin;
-    host::HostContext context("scorchwire-render");
+    host::RunLoop runLoop;
+    host::HostContext context("scorchwire-render", &runLoop);
     host::PluginModule module;
     if (!module.load(pluginPath))
         return fail(module.error());
@@ -391,9 +428,13 @@ int main(int argc, char** argv)
 
     const bool progress = !options.quiet && isatty(STDERR_FILENO) && seconds > kProgressMinSeconds;
     renderer.run(input, output, changes, progress, savePreset);
+    if (!options.editorPng.empty() && !pictureEditor(plugin, changes, runLoop, options.editorPng, options.editorZoom, error))
+        return fail(error);
     plugin.deactivate();
     if (savePreset && !presetSaved)
         return fail("cannot write the preset " + options.savePresetFile);
+    if (options.output.empty())
+        return 0;
     if (!output.write(options.output, error))
         return fail(error);
     if (!options.quiet)
