@@ -1,0 +1,95 @@
+#include "Checks.h"
+#include "EventList.h"
+#include "RealtimeProbe.h"
+
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <xmmintrin.h>
+#define SCORCHWIRE_STRESS_MXCSR 1
+#endif
+
+namespace scorchwire::stress {
+
+namespace {
+
+// A host's own floating-point mode must survive the plug-in's process call.
+class FloatModeWatch {
+public:
+    FloatModeWatch()
+    {
+#ifdef SCORCHWIRE_STRESS_MXCSR
+        before = _mm_getcsr();
+#endif
+    }
+    bool unchanged() const
+    {
+#ifdef SCORCHWIRE_STRESS_MXCSR
+        return (_mm_getcsr() & kModeBits) == (before & kModeBits);
+#else
+        return true;
+#endif
+    }
+
+private:
+#ifdef SCORCHWIRE_STRESS_MXCSR
+    // Rounding, flush-to-zero, denormals-are-zero and the exception masks; not the sticky flags.
+    static constexpr unsigned kModeBits = 0xffc0;
+    unsigned before = 0;
+#endif
+};
+
+} // namespace
+
+void checkAutomation(host::PluginModule& module, const CheckSetup& setup, CheckResult& result)
+{
+    Random random(setup.seed);
+    Instance instance;
+    std::string error;
+    if (!instance.start(module, setup, random.chance(0.3) ? 1 : 2, error)) {
+        result.fail(error);
+        return;
+    }
+    host::HostedPlugin& plugin = instance.plugin;
+    AudioBuffers buffers(setup.maxBlock);
+    MusicSource music(setup.sampleRate, setup.seed);
+    host::ParameterChanges changes;
+    host::EventList events;
+    const bool probe = RealtimeProbe::available();
+    int64_t position = 0;
+    const int32_t blocks = setup.blockBudget();
+    for (int32_t b = 0; b < blocks && result.passed(); ++b) {
+        const int32_t n = random.blockLength(setup.maxBlock);
+        buffers.setInPlace(random.chance(0.25));
+        music.fill(buffers.in[0], buffers.in[1], n);
+        changes.clear();
+        events.clear();
+        addRandomAutomation(random, changes, n, 0.5);
+        if (random.chance(0.2))
+            events.addNoteOn(static_cast<Steinberg::int16>(random.range(0, 127)),
+                             static_cast<float>(random.uniform()), n > 0 ? random.range(0, n - 1) : 0);
+        if (random.chance(0.2))
+            events.addNoteOff(static_cast<Steinberg::int16>(random.range(0, 127)),
+                              static_cast<float>(random.uniform()), n > 0 ? random.range(0, n - 1) : 0);
+
+        FloatModeWatch floatMode;
+        RealtimeProbe::reset();
+        {
+            RealtimeProbe::Armed armed;
+            plugin.process(buffers.in, buffers.out, n, &changes, &events);
+        }
+        if (probe && RealtimeProbe::calls() > 0)
+            result.fail(std::string("process called ") + RealtimeProbe::firstCall() + " (block "
+                        + std::to_string(b) + ", " + std::to_string(n) + " samples)");
+        if (!floatMode.unchanged())
+            result.fail("process left the host's floating-point mode changed");
+        for (int c = 0; c < plugin.outputChannels(); ++c) {
+            const int32_t bad = firstNonFinite(buffers.out[c], n);
+            if (bad >= 0)
+                result.fail(describe("output not finite", c, position + bad, buffers.out[c][bad]));
+        }
+        position += n;
+        if (random.chance(0.1))
+            instance.runLoop.advance(10);
+    }
+}
+
+} // namespace scorchwire::stress

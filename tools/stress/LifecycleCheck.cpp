@@ -1,0 +1,9 @@
+#include "Checks.h"
+
+namespace scorchwire::stress {
+
+void checkLifecycles(host::PluginModule&, const CheckSetup&, CheckResult&)
+{
+}
+
+} // namespace scorchwire::stress
