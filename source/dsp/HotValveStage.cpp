@@ -21,8 +21,12 @@ constexpr double kExpSafeLimit = 700.0;
 
 double valveCurve(double u, double p, double s)
 {
-    if (std::fabs(u) * s <= kExpSafeLimit)
-        return (std::exp(p) - std::exp(-u * s)) * kOutputScale / ((std::exp(u) + std::exp(-u)) * s);
+    if (std::fabs(u) * s <= kExpSafeLimit) {
+        // e^-u as 1 / e^u: the sum cannot cancel, so this moves the denominator by at most one
+        // unit in the last place of the double, and saves an exponential per sample.
+        const double grow = std::exp(u);
+        return (std::exp(p) - std::exp(-u * s)) * kOutputScale / ((grow + 1.0 / grow) * s);
+    }
     const double scale = std::fabs(u);
     return (std::exp(p - scale) - std::exp(-u * s - scale)) * kOutputScale
            / ((std::exp(u - scale) + std::exp(-u - scale)) * s);
