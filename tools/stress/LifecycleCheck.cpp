@@ -1,9 +1,140 @@
 #include "Checks.h"
 
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+
+#include <memory>
+
 namespace scorchwire::stress {
 
-void checkLifecycles(host::PluginModule&, const CheckSetup&, CheckResult&)
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr int32_t kMostInstances = 3;
+
+// One instance as the check drives it: whether it exists, is active and with how many channels.
+struct Subject {
+    std::unique_ptr<Instance> instance = std::make_unique<Instance>();
+    bool created = false;
+    int32_t channels = 2;
+};
+
+SpeakerArrangement oddArrangement(Random& random)
 {
+    const SpeakerArrangement choices[] = {SpeakerArr::kEmpty, SpeakerArr::k51, SpeakerArr::k71Cine,
+                                          SpeakerArr::kAmbi1stOrderACN, SpeakerArr::kMono,
+                                          SpeakerArr::kStereo, static_cast<SpeakerArrangement>(~0ull)};
+    return choices[random.range(0, 6)];
+}
+
+bool processSome(Subject& subject, const CheckSetup& setup, Random& random, AudioBuffers& buffers,
+                 MusicSource& music, std::string& failure)
+{
+    host::HostedPlugin& plugin = subject.instance->plugin;
+    host::ParameterChanges changes;
+    for (int32_t b = random.range(0, 6); b > 0; --b) {
+        const int32_t n = random.blockLength(setup.maxBlock);
+        music.fill(buffers.in[0], buffers.in[1], n);
+        changes.clear();
+        addRandomAutomation(random, changes, n, 0.2);
+        plugin.process(buffers.in, buffers.out, n, &changes);
+        for (int c = 0; c < plugin.outputChannels(); ++c) {
+            const int32_t bad = firstNonFinite(buffers.out[c], n);
+            if (bad >= 0) {
+                failure = describe("output not finite", c, bad, buffers.out[c][bad]);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void checkLifecycles(host::PluginModule& module, const CheckSetup& setup, CheckResult& result)
+{
+    Random random(setup.seed);
+    AudioBuffers buffers(setup.maxBlock);
+    MusicSource music(setup.sampleRate, setup.seed);
+    std::vector<Subject> subjects(kMostInstances);
+    std::string error;
+    const int32_t operations = setup.quick ? 60 : 400;
+    for (int32_t op = 0; op < operations && result.passed(); ++op) {
+        Subject& subject = subjects[static_cast<size_t>(random.range(0, kMostInstances - 1))];
+        host::HostedPlugin& plugin = subject.instance->plugin;
+        if (!subject.created) {
+            // initialise; a fresh host context and run loop now and then, as when a host reloads.
+            if (random.chance(0.3))
+                subject.instance = std::make_unique<Instance>();
+            if (!subject.instance->plugin.create(module.factory(), error)) {
+                result.fail("create: " + error);
+                break;
+            }
+            subject.created = true;
+            continue;
+        }
+        switch (random.range(0, 9)) {
+        case 0:
+            // terminate, active or not.
+            plugin.destroy();
+            subject.created = false;
+            break;
+        case 1:
+        case 2: {
+            // Bus arrangement between mono and stereo, then activation.
+            subject.channels = random.chance(0.5) ? 1 : 2;
+            if (!plugin.activate(setup.sampleRate, setup.maxBlock, subject.channels)) {
+                result.fail("activation failed");
+                break;
+            }
+            if (plugin.outputChannels() != subject.channels || plugin.inputChannels() != subject.channels)
+                result.fail("asked for " + std::to_string(subject.channels) + " channels, got "
+                            + std::to_string(plugin.inputChannels()) + " in and "
+                            + std::to_string(plugin.outputChannels()) + " out");
+            break;
+        }
+        case 3: plugin.deactivate(); break;
+        case 4:
+            // A host that re-activates without a new set-up, or toggles processing only.
+            if (plugin.isActive()) {
+                plugin.processor()->setProcessing(false);
+                if (random.chance(0.5)) {
+                    plugin.component()->setActive(false);
+                    plugin.component()->setActive(true);
+                }
+                plugin.processor()->setProcessing(true);
+            }
+            break;
+        case 5:
+            // Layouts the plug-in must refuse or accept while inactive; the next activation
+            // settles on mono or stereo again.
+            if (!plugin.isActive()) {
+                SpeakerArrangement in = oddArrangement(random);
+                SpeakerArrangement out = oddArrangement(random);
+                plugin.processor()->setBusArrangements(&in, random.range(0, 2), &out, random.range(0, 2));
+                SpeakerArrangement reported = 0;
+                plugin.processor()->getBusArrangement(kInput, 0, reported);
+                plugin.processor()->getBusArrangement(kOutput, 5, reported);
+                BusInfo info{};
+                plugin.component()->getBusInfo(kAudio, kInput, random.range(-1, 2), info);
+                plugin.component()->getBusInfo(kEvent, kOutput, random.range(-1, 2), info);
+            }
+            break;
+        case 6: plugin.setComponentState(plugin.componentState()); break;
+        case 7: subject.instance->runLoop.advance(static_cast<uint32_t>(random.range(1, 50))); break;
+        default:
+            if (plugin.isActive()) {
+                std::string failure;
+                if (!processSome(subject, setup, random, buffers, music, failure))
+                    result.fail(failure);
+            }
+            break;
+        }
+    }
+    for (Subject& subject : subjects)
+        subject.instance->plugin.destroy();
 }
 
 } // namespace scorchwire::stress

@@ -66,6 +66,25 @@ private:
     std::string folder;
 };
 
+// Creating the first class allocates inside the plug-in: the probe must see that.
+bool probeReachesThePlugin(scorchwire::host::PluginModule& module)
+{
+    Steinberg::PClassInfo info{};
+    if (module.factory()->getClassInfo(0, &info) != Steinberg::kResultOk)
+        return false;
+    Steinberg::FUnknown* object = nullptr;
+    RealtimeProbe::reset();
+    {
+        RealtimeProbe::Armed armed;
+        module.factory()->createInstance(info.cid, Steinberg::FUnknown::iid,
+                                         reinterpret_cast<void**>(&object));
+    }
+    const bool seen = RealtimeProbe::calls() > 0;
+    if (object)
+        object->release();
+    return seen;
+}
+
 struct Tally {
     int passed = 0;
     int failed = 0;
@@ -146,6 +165,15 @@ int main(int argc, char** argv)
     }
     std::printf("pass load %s\n", options.pluginPath.c_str());
     ++tally.passed;
+    if (RealtimeProbe::available()) {
+        if (probeReachesThePlugin(module)) {
+            std::printf("pass probe: sees the plug-in's own allocations\n");
+            ++tally.passed;
+        } else {
+            std::printf("FAIL probe: does not see the plug-in's allocations\n");
+            ++tally.failed;
+        }
+    }
 
     std::vector<uint64_t> seeds = options.seeds;
     for (int i = 1; i <= options.seedCount; ++i)
