@@ -1,3 +1,4 @@
+#include "FakePrograms.h"
 #include "RunLoop.h"
 
 #include "x11/ChildProcess.h"
@@ -10,53 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
+#include <functional>
 #include <unistd.h>
 
 using namespace scorchwire::gui;
 using scorchwire::host::RunLoop;
+using scorchwire::x11test::FakePrograms;
 
 namespace {
-/** A folder of fake helper programs that stands in for PATH while it lives. */
-class FakePrograms
-{
-public:
-    FakePrograms()
-    {
-        char pattern[] = "/tmp/scorchwire-x11-XXXXXX";
-        folder = mkdtemp(pattern);
-        const char* path = std::getenv("PATH");
-        oldPath = path ? path : "";
-        setenv("PATH", folder.c_str(), 1);
-    }
-    ~FakePrograms()
-    {
-        setenv("PATH", oldPath.c_str(), 1);
-        std::system(("rm -rf '" + folder + "'").c_str());
-    }
-    /** A program that logs its arguments (one per line) to <name>.args and runs body. */
-    void add(const std::string& name, const std::string& body)
-    {
-        const std::string file = folder + "/" + name;
-        std::ofstream(file) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << folder << "/" << name
-                            << ".args'\n"
-                            << body << "\n";
-        chmod(file.c_str(), 0755);
-    }
-    std::string args(const std::string& name) const
-    {
-        std::ifstream in(folder + "/" + name + ".args");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::string folder;
-    std::string oldPath;
-};
-
 class Delegate : public CBaseObject
 {
 public:

@@ -1,3 +1,4 @@
+#include "FakePrograms.h"
 #include "TestEditor.h"
 #include "X11Display.h"
 #include "X11TestHost.h"
@@ -202,8 +203,10 @@ TEST_F(X11FrameTest, ResizesAreAskedOfTheHostAndTheChildFollowsOnSize)
 
 TEST_F(X11FrameTest, ContentScaleScalesTheWindowAndDrawingButNotTheZoom)
 {
+    FUnknownPtr<IPlugViewContentScaleSupport> scaling(static_cast<IPlugView*>(editor));
+    ASSERT_TRUE(scaling);
     attach();
-    EXPECT_EQ(editor->setContentScaleFactor(2.f), kResultTrue);
+    EXPECT_EQ(scaling->setContentScaleFactor(2.f), kResultTrue);
     EXPECT_EQ(host->resizeRequests, 1) << "the host learns the scaled size";
     host->run(20);
     EXPECT_EQ(host->sizeOf(child()), std::make_pair(800, 600));
@@ -326,4 +329,16 @@ TEST_F(X11FrameTest, ScreenshotOfTheDisplay)
     const auto* pixel = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image) + 30 * cairo_image_surface_get_stride(image)) + 30;
     EXPECT_EQ(*pixel & 0xFFFFFF, kRed);
     cairo_surface_destroy(image);
+}
+
+TEST_F(X11FrameTest, AWebAddressOpensThroughAHelperThatTheWindowsRunLoopReaps)
+{
+    FakePrograms programs;
+    programs.add("xdg-open", "exit 0");
+    attach();
+    const size_t timers = host->getRunLoop().timerCount();
+    ASSERT_TRUE(gui::openUrl("https://example.org/manual", editor->getFrame()));
+    EXPECT_EQ(host->getRunLoop().timerCount(), timers + 1) << "the helper is watched";
+    ASSERT_TRUE(host->runUntil([&] { return host->getRunLoop().timerCount() == timers; }));
+    EXPECT_EQ(programs.args("xdg-open"), "https://example.org/manual\n");
 }
