@@ -1,6 +1,7 @@
 #include "x11/ChildProcess.h"
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
