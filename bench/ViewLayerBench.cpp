@@ -3,7 +3,7 @@
 // Targets: a full redraw under 4 ms at 100 % and under 12 ms at 200 %; invalidating one knob
 // redraws only that knob's rectangle.
 
-#include "vstgui/vstgui.h"
+#include "viewkit/vstgui.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "editor/HiddenParamListener.h"
 
 #include "controller/ZuruveRizController.h"
-#include "vstgui/CControl.h"
+#include "viewkit/CControl.h"
 
 namespace scorchwire {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vstgui/IControlListener.h"
+#include "viewkit/IControlListener.h"
 
 namespace Steinberg::Vst {
 class ZuruveRizController;

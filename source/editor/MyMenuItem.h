@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vstgui/CMenuItem.h"
+#include "viewkit/CMenuItem.h"
 
 #include <string>
 

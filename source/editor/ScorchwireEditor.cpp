@@ -22,7 +22,7 @@
 #include "settings/SettingsFile.h"
 #include "shell/PluginIds.h"
 #include "Snapshot.h"
-#include "vstgui/IPlatformFrame.h"
+#include "viewkit/IPlatformFrame.h"
 
 #include <cmath>
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include "presets/EditControllerPort.h"
 #include "presets/PresetDisplay.h"
 #include "presets/PresetManager.h"
-#include "vstgui/VSTGUIEditor.h"
-#include "vstgui/vstgui.h"
+#include "viewkit/VSTGUIEditor.h"
+#include "viewkit/vstgui.h"
 
 #include <array>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "editor/controls/PushButton.h"
 #include "editor/controls/TabView.h"
 #include "shell/PluginIds.h"
-#include "vstgui/COptionMenu.h"
-#include "vstgui/CTextLabel.h"
+#include "viewkit/COptionMenu.h"
+#include "viewkit/CTextLabel.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "vstgui/CColorChooser.h"
-#include "vstgui/COptionMenu.h"
-#include "vstgui/CViewContainer.h"
-#include "vstgui/IControlListener.h"
+#include "viewkit/CColorChooser.h"
+#include "viewkit/COptionMenu.h"
+#include "viewkit/CViewContainer.h"
+#include "viewkit/IControlListener.h"
 
 #include <cstdint>
 

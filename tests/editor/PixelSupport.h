@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vstgui/vstgui.h"
+#include "viewkit/vstgui.h"
 
 #include <cairo.h>
 

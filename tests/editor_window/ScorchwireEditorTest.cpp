@@ -7,7 +7,7 @@
 #include "editor/controls/TabView.h"
 #include "editor/meters/Vumeter.h"
 #include "presets/VstPresetFormat.h"
-#include "vstgui/vstgui.h"
+#include "viewkit/vstgui.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "x11/ChildProcess.h"
 #include "x11/DialogFileSelector.h"
 
-#include "vstgui/IPlatformFrame.h"
+#include "viewkit/IPlatformFrame.h"
 
 #include "timer.h"
 

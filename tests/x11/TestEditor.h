@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vstgui/VSTGUIEditor.h"
-#include "vstgui/vstgui.h"
+#include "viewkit/VSTGUIEditor.h"
+#include "viewkit/vstgui.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "GalleryFrame.h"
 
-#include "vstgui/OptionMenuPopup.h"
-#include "vstgui/vstgui.h"
+#include "viewkit/OptionMenuPopup.h"
+#include "viewkit/vstgui.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "Snapshot.h"
 
-#include "vstgui/CDrawContext.h"
+#include "viewkit/CDrawContext.h"
 
 #include <cairo.h>
 

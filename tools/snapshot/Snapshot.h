@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vstgui/CFrame.h"
+#include "viewkit/CFrame.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "editor/controls/ArrowButton.h"
 
 #include "editor/controls/ButtonState.h"
-#include "vstgui/CDrawContext.h"
+#include "viewkit/CDrawContext.h"
 
 #include <vector>
 

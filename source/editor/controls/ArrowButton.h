@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/controls/EditorAction.h"
-#include "vstgui/CColor.h"
-#include "vstgui/CView.h"
+#include "viewkit/CColor.h"
+#include "viewkit/CView.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/controls/EditorAction.h"
-#include "vstgui/CView.h"
+#include "viewkit/CView.h"
 
 #include <cstdint>
 

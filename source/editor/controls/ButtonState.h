@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vstgui/CButtonState.h"
+#include "viewkit/CButtonState.h"
 
 namespace scorchwire {
 

@@ -1,7 +1,7 @@
 #include "editor/controls/Knob.h"
 
 #include "editor/controls/ButtonState.h"
-#include "vstgui/CDrawContext.h"
+#include "viewkit/CDrawContext.h"
 
 #include <algorithm>
 #include <cmath>

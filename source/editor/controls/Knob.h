@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vstgui/CColor.h"
-#include "vstgui/CControl.h"
+#include "viewkit/CColor.h"
+#include "viewkit/CControl.h"
 
 #include <cstdint>
 

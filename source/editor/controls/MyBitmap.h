@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vstgui/CBitmap.h"
+#include "viewkit/CBitmap.h"
 
 #include <string>
 

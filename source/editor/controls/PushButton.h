@@ -1,10 +1,10 @@
 #pragma once
 
 #include "editor/controls/EditorAction.h"
-#include "vstgui/CBitmap.h"
-#include "vstgui/CColor.h"
-#include "vstgui/CFontDesc.h"
-#include "vstgui/CView.h"
+#include "viewkit/CBitmap.h"
+#include "viewkit/CColor.h"
+#include "viewkit/CFontDesc.h"
+#include "viewkit/CView.h"
 
 #include <cstdint>
 #include <string>

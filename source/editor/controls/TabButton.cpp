@@ -1,8 +1,8 @@
 #include "editor/controls/TabButton.h"
 
 #include "editor/controls/ButtonState.h"
-#include "vstgui/CDrawContext.h"
-#include "vstgui/CGraphicsPath.h"
+#include "viewkit/CDrawContext.h"
+#include "viewkit/CGraphicsPath.h"
 
 #include <cmath>
 

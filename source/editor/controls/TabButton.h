@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vstgui/CColor.h"
-#include "vstgui/CControl.h"
-#include "vstgui/CFontDesc.h"
+#include "viewkit/CColor.h"
+#include "viewkit/CControl.h"
+#include "viewkit/CFontDesc.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "vstgui/CColor.h"
-#include "vstgui/CFontDesc.h"
-#include "vstgui/CViewContainer.h"
-#include "vstgui/IControlListener.h"
+#include "viewkit/CColor.h"
+#include "viewkit/CFontDesc.h"
+#include "viewkit/CViewContainer.h"
+#include "viewkit/IControlListener.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "editor/controls/TouchDisplay.h"
 
-#include "vstgui/CDrawContext.h"
+#include "viewkit/CDrawContext.h"
 
 namespace scorchwire {
 

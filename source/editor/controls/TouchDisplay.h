@@ -1,9 +1,9 @@
 #pragma once
 
-#include "vstgui/CColor.h"
-#include "vstgui/CFontDesc.h"
-#include "vstgui/CView.h"
-#include "vstgui/IControlListener.h"
+#include "viewkit/CColor.h"
+#include "viewkit/CFontDesc.h"
+#include "viewkit/CView.h"
+#include "viewkit/IControlListener.h"
 
 #include <string>
 

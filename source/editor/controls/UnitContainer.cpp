@@ -1,7 +1,7 @@
 #include "editor/controls/UnitContainer.h"
 
-#include "vstgui/CDrawContext.h"
-#include "vstgui/CGraphicsPath.h"
+#include "viewkit/CDrawContext.h"
+#include "viewkit/CGraphicsPath.h"
 
 namespace scorchwire {
 

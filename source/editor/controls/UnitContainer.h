@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vstgui/CColor.h"
-#include "vstgui/CViewContainer.h"
+#include "viewkit/CColor.h"
+#include "viewkit/CViewContainer.h"
 
 namespace scorchwire {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vstgui/CColor.h"
-#include "vstgui/CView.h"
+#include "viewkit/CColor.h"
+#include "viewkit/CView.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "editor/meters/Vumeter.h"
 
-#include "vstgui/CDrawContext.h"
+#include "viewkit/CDrawContext.h"
 
 #include <algorithm>
 #include <cmath>

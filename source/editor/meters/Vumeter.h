@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vstgui/CColor.h"
-#include "vstgui/CVSTGUITimer.h"
-#include "vstgui/CView.h"
+#include "viewkit/CColor.h"
+#include "viewkit/CVSTGUITimer.h"
+#include "viewkit/CView.h"
 
 #include <cstdint>
 

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "viewkit/IDropTarget.h"
+
+#include <functional>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace scorchwire::gui {
+class CFrame;
+}
+
+namespace scorchwire::gui::x11 {
+
+/** The receiving side of the XDND drag-and-drop protocol (version 5) for one window: it offers
+    itself through XdndAware, fetches the dragged text/uri-list with a selection request, and
+    hands the frame a package of file paths (platformOnDrag…, platformOnDrop). Answers to a
+    position wait until the data has arrived, which the protocol allows. */
+class XdndTarget
+{
+public:
+    /** Frame device point of a root-window position. */
+    using RootToFrame = std::function<CPoint(int16_t rootX, int16_t rootY)>;
+
+    XdndTarget(xcb_connection_t* connection, xcb_window_t window, CFrame* frame, RootToFrame rootToFrame,
+               std::shared_ptr<bool> alive);
+
+    /** Interns the protocol's atoms and sets XdndAware on the window. */
+    void advertise();
+    /** Answers true when the message was part of the protocol. */
+    bool handleClientMessage(const xcb_client_message_event_t* message);
+    bool handleSelectionNotify(const xcb_selection_notify_event_t* notify);
+
+    /** Largest drag data accepted (a list of file URIs). */
+    static constexpr uint32_t kMaxDataBytes = 1 << 20;
+
+private:
+    enum Atom
+    {
+        kAware,
+        kEnter,
+        kPosition,
+        kStatus,
+        kLeave,
+        kDrop,
+        kFinished,
+        kSelection,
+        kTypeList,
+        kActionCopy,
+        kActionMove,
+        kUriList,
+        kDataProperty,
+        kAtomCount
+    };
+
+    void onEnter(const xcb_client_message_event_t* message);
+    void onPosition(const xcb_client_message_event_t* message);
+    void onLeave();
+    void onDrop(const xcb_client_message_event_t* message);
+    void requestData(xcb_timestamp_t time);
+    /** Delivers the last position (and a waiting drop) once the data is known. */
+    void deliverPending();
+    void sendStatus(DragOperation operation);
+    void sendFinished(bool accepted, DragOperation operation);
+    void sendToSource(xcb_atom_t type, const uint32_t (&data)[5]);
+    xcb_atom_t actionAtom(DragOperation operation) const;
+    void reset();
+
+    xcb_connection_t* connection;
+    xcb_window_t window;
+    CFrame* frame;
+    RootToFrame rootToFrame;
+    std::shared_ptr<bool> alive;
+    xcb_atom_t atoms[kAtomCount] = {};
+
+    xcb_window_t source = XCB_NONE;
+    uint32_t sourceVersion = 0;
+    bool offersUriList = false;
+    bool dataRequested = false;
+    bool dataArrived = false;
+    bool positionPending = false;
+    bool dropPending = false;
+    bool entered = false;
+    CPoint position;
+    /** The frame's answer to the last position. */
+    DragOperation operation = DragOperation::None;
+    SharedPointer<CDropSource> data;
+};
+
+} // namespace scorchwire::gui::x11
