@@ -84,17 +84,17 @@ tresult PLUGIN_API ZuruveRizController::initialize(FUnknown* context)
 void ZuruveRizController::addParameters()
 {
     for (const int32 id : scorchwire::kRegistrationOrder) {
-        const scorchwire::ParameterSpec& spec = kParameterTable[id];
-        const UString128 title(spec.title);
-        const UString128 units(spec.units);
-        const TChar* unitsText = spec.units ? static_cast<const TChar*>(units) : nullptr;
-        switch (spec.kind) {
+        const scorchwire::ParameterSpec& entry = kParameterTable[id];
+        const UString128 title(entry.title);
+        const UString128 units(entry.units);
+        const TChar* unitsText = entry.units ? static_cast<const TChar*>(units) : nullptr;
+        switch (entry.kind) {
         case ParameterKind::continuous:
-            parameters.addParameter(new Parameter(title, ParamID(id), unitsText, spec.defaultValue, spec.stepCount,
-                                                  spec.flags, scorchwire::kRootUnitId));
+            parameters.addParameter(new Parameter(title, ParamID(id), unitsText, entry.defaultValue, entry.stepCount,
+                                                  entry.flags, scorchwire::kRootUnitId));
             break;
         case ParameterKind::stringList: {
-            auto* list = new StringListParameter(title, ParamID(id), unitsText, spec.flags, scorchwire::kRootUnitId);
+            auto* list = new StringListParameter(title, ParamID(id), unitsText, entry.flags, scorchwire::kRootUnitId);
             for (const char* entry : scorchwire::kAlgorithmNames)
                 list->appendString(UString128(entry));
             parameters.addParameter(list);
