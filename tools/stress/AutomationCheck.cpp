@@ -70,12 +70,24 @@ void checkAutomation(host::PluginModule& module, const CheckSetup& setup, CheckR
             events.addNoteOff(static_cast<Steinberg::int16>(random.range(0, 127)),
                               static_cast<float>(random.uniform()), n > 0 ? random.range(0, n - 1) : 0);
 
+        // Now and then a parameter flush: no samples and no buses at all, only the changes.
+        const bool flush = random.chance(0.05);
+        Steinberg::Vst::ProcessData flushData{};
+        flushData.processMode = Steinberg::Vst::kRealtime;
+        flushData.symbolicSampleSize = Steinberg::Vst::kSample32;
+        flushData.inputParameterChanges = &changes;
+
         FloatModeWatch floatMode;
         RealtimeProbe::reset();
         {
             RealtimeProbe::Armed armed;
-            plugin.process(buffers.in, buffers.out, n, &changes, &events);
+            if (flush)
+                plugin.processor()->process(flushData);
+            else
+                plugin.process(buffers.in, buffers.out, n, &changes, &events);
         }
+        if (flush)
+            continue;
         if (probe && RealtimeProbe::calls() > 0)
             result.fail(std::string("process called ") + RealtimeProbe::firstCall() + " (block "
                         + std::to_string(b) + ", " + std::to_string(n) + " samples)");

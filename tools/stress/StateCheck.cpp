@@ -67,7 +67,10 @@ void sendBinary(host::HostedPlugin& plugin, const char* key, const std::vector<u
     if (!message)
         return;
     message->setMessageID("BinaryMessage");
-    message->getAttributes()->setBinary(key, bytes.data(), static_cast<uint32>(bytes.size()));
+    // The SDK's attribute list copies with memcpy, which wants a pointer even for no bytes.
+    static const uint8_t nothing = 0;
+    message->getAttributes()->setBinary(key, bytes.empty() ? &nothing : bytes.data(),
+                                        static_cast<uint32>(bytes.size()));
     plugin.sendToProcessor(message);
     message->release();
 }

@@ -196,5 +196,6 @@ int main(int argc, char** argv)
     }
     module.unload();
     std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
+    std::fflush(stdout);
     return tally.failed == 0 ? 0 : 1;
 }
