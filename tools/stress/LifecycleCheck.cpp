@@ -3,6 +3,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace scorchwire::stress {
@@ -19,7 +20,11 @@ struct Subject {
     std::unique_ptr<Instance> instance = std::make_unique<Instance>();
     bool created = false;
     int32_t channels = 2;
+    int32_t maxBlock = 1;
 };
+
+// Hosts change the rate and block size between activations.
+constexpr double kRates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
 
 SpeakerArrangement oddArrangement(Random& random)
 {
@@ -35,7 +40,7 @@ bool processSome(Subject& subject, const CheckSetup& setup, Random& random, Audi
     host::HostedPlugin& plugin = subject.instance->plugin;
     host::ParameterChanges changes;
     for (int32_t b = random.range(0, 6); b > 0; --b) {
-        const int32_t n = random.blockLength(setup.maxBlock);
+        const int32_t n = std::min(random.blockLength(setup.maxBlock), subject.maxBlock);
         music.fill(buffers.in[0], buffers.in[1], n);
         changes.clear();
         addRandomAutomation(random, changes, n, 0.2);
@@ -85,7 +90,10 @@ void checkLifecycles(host::PluginModule& module, const CheckSetup& setup, CheckR
         case 2: {
             // Bus arrangement between mono and stereo, then activation.
             subject.channels = random.chance(0.5) ? 1 : 2;
-            if (!plugin.activate(setup.sampleRate, setup.maxBlock, subject.channels)) {
+            const bool same = random.chance(0.5);
+            const double rate = same ? setup.sampleRate : kRates[random.range(0, 5)];
+            subject.maxBlock = same ? setup.maxBlock : random.range(1, setup.maxBlock);
+            if (!plugin.activate(rate, subject.maxBlock, subject.channels)) {
                 result.fail("activation failed");
                 break;
             }

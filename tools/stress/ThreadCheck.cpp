@@ -3,6 +3,7 @@
 #include "RealtimeProbe.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace scorchwire::stress {
@@ -100,8 +101,13 @@ void checkThreads(host::PluginModule& module, const CheckSetup& setup, CheckResu
     // audio thread's first block on.
     while (report.blocks.load(std::memory_order_acquire) == 0)
         std::this_thread::yield();
+    // Both sides must get far: the UI work goes on until the audio thread has run enough blocks.
     const int32_t operations = setup.quick ? 150 : 800;
-    for (int32_t i = 0; i < operations; ++i) {
+    const uint64_t blocks = setup.quick ? 100 : 500;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int32_t i = 0; i < operations || (report.blocks.load(std::memory_order_acquire) < blocks
+                                           && std::chrono::steady_clock::now() < giveUp);
+         ++i) {
         switch (random.range(0, 11)) {
         case 0: plugin.setComponentState(state); break;
         case 1: plugin.componentState(); break;
