@@ -12,6 +12,10 @@
 #include <string>
 #include <unistd.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace scorchwire::stress;
 
 namespace {
@@ -84,6 +88,14 @@ bool probeReachesThePlugin(scorchwire::host::PluginModule& module)
         object->release();
     return seen;
 }
+
+class LoadTimeAllocationsIgnored {
+public:
+#ifdef __SANITIZE_ADDRESS__
+    LoadTimeAllocationsIgnored() { __lsan_disable(); }
+    ~LoadTimeAllocationsIgnored() { __lsan_enable(); }
+#endif
+};
 
 struct Tally {
     int passed = 0;
@@ -158,7 +170,14 @@ int main(int argc, char** argv)
         std::printf("note: sanitizer build, allocation and lock probes are off\n");
 
     scorchwire::host::PluginModule module;
-    if (!module.load(options.pluginPath)) {
+    bool loaded = false;
+    {
+        // What the module and its libraries set up once when loaded (font tables, pixel
+        // pipelines) is not what this suite looks for: the leak check covers instances only.
+        LoadTimeAllocationsIgnored ignored;
+        loaded = module.load(options.pluginPath);
+    }
+    if (!loaded) {
         std::printf("FAIL load: %s\n", module.error().c_str());
         std::printf("0 passed, 1 failed\n");
         return 1;
