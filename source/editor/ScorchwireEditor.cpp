@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace scorchwire {
 
@@ -97,6 +98,18 @@ std::string cutToBytes(const std::string& text, size_t maxBytes)
     return text.substr(0, end);
 }
 
+// A saved preset should be a file that the preset menu, the load dialog and drops take again: a
+// name chosen without the suffix gets it, unless that would replace an entry that the dialog did
+// not ask the user about.
+std::string savePathWithSuffix(const std::string& chosen)
+{
+    if (hasVstPresetExtension(chosen))
+        return chosen;
+    const std::string suffixed = chosen + "." + kPresetExtension;
+    struct stat info {};
+    return ::lstat(suffixed.c_str(), &info) == 0 ? chosen : suffixed;
+}
+
 std::string colourText(const CColor& colour)
 {
     char text[10];
@@ -104,9 +117,10 @@ std::string colourText(const CColor& colour)
     return text;
 }
 
-// Clears the check style on every menu visited; the menu that holds the entry for path gets it
-// back with that entry current.
-bool markInMenu(COptionMenu* menu, const std::string& path)
+// Clears the check style of the menu and of every sub-menu, and gives it back only to the menu
+// that holds the first entry for path, with that entry current: a mark left in a sub-menu after
+// the found entry would show a second current preset.
+void markInMenu(COptionMenu* menu, const std::string& path, bool& found)
 {
     menu->setStyle(menu->getStyle() & ~COptionMenu::kCheckStyle);
     for (int32_t i = 0; i < menu->getNbEntries(); ++i) {
@@ -114,18 +128,16 @@ bool markInMenu(COptionMenu* menu, const std::string& path)
         if (!item || item->isSeparator())
             continue;
         if (COptionMenu* sub = item->getSubmenu()) {
-            if (markInMenu(sub, path))
-                return true;
+            markInMenu(sub, path, found);
             continue;
         }
         auto* file = dynamic_cast<MyMenuItem*>(item);
-        if (file && file->path == path) {
+        if (!found && file && file->path == path) {
             menu->setStyle(menu->getStyle() | COptionMenu::kCheckStyle);
             menu->setCurrent(i);
-            return true;
+            found = true;
         }
     }
-    return false;
 }
 
 void fillPresetMenu(const std::string& folder, COptionMenu* menu, int depth)
@@ -574,8 +586,9 @@ bool ScorchwireEditor::displayPresetName(const std::string& name)
 
 void ScorchwireEditor::markCurrentPreset(const std::string& path)
 {
+    bool found = false;
     if (presetMenu)
-        markInMenu(presetMenu, path);
+        markInMenu(presetMenu, path, found);
 }
 
 void ScorchwireEditor::setScopeData(const int8_t* samples, int32_t count)
@@ -764,7 +777,7 @@ void ScorchwireEditor::fileDialogFinished(CNewFileSelector* selector)
             presets.loadVstPreset(selector->getSelectedFile(0));
     } else if (selector == saveSelector.get()) {
         if (selector->getNumSelectedFiles() == 1)
-            presets.writeVstPreset(selector->getSelectedFile(0));
+            presets.writeVstPreset(savePathWithSuffix(selector->getSelectedFile(0)));
         saveSelector.reset();
     }
 }
