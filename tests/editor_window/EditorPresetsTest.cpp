@@ -124,11 +124,12 @@ class EditorPresetsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plugin = std::make_unique<ConnectedPlugin>();
+        presettest::bundle();
         char folder[] = "/tmp/scorchwire-editor-presets-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         dataHome = folder;
         setenv("XDG_DATA_HOME", folder, 1);
+        plugin = std::make_unique<ConnectedPlugin>();
         presets = dataHome + "/Hexafonics/Scorchwire/Presets";
         fs::create_directories(presets);
         CNewFileSelector::setPlatformFactory([this](CFrame* frame, CNewFileSelector::Style style) {
