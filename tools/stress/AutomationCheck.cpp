@@ -70,19 +70,30 @@ void checkAutomation(host::PluginModule& module, const CheckSetup& setup, CheckR
             events.addNoteOff(static_cast<Steinberg::int16>(random.range(0, 127)),
                               static_cast<float>(random.uniform()), n > 0 ? random.range(0, n - 1) : 0);
 
-        // Now and then a parameter flush: no samples and no buses at all, only the changes.
-        const bool flush = random.chance(0.05);
-        Steinberg::Vst::ProcessData flushData{};
-        flushData.processMode = Steinberg::Vst::kRealtime;
-        flushData.symbolicSampleSize = Steinberg::Vst::kSample32;
-        flushData.inputParameterChanges = &changes;
+        // Now and then a parameter flush (no samples and no buses at all, only the changes) or a
+        // block without its input bus.
+        const double pick = random.uniform();
+        const bool flush = pick < 0.05;
+        const bool noInput = !flush && pick < 0.1;
+        Steinberg::Vst::AudioBusBuffers outputBus{};
+        outputBus.numChannels = plugin.outputChannels();
+        outputBus.channelBuffers32 = buffers.out;
+        Steinberg::Vst::ProcessData rawData{};
+        rawData.processMode = Steinberg::Vst::kRealtime;
+        rawData.symbolicSampleSize = Steinberg::Vst::kSample32;
+        rawData.inputParameterChanges = &changes;
+        if (noInput) {
+            rawData.numSamples = n;
+            rawData.numOutputs = 1;
+            rawData.outputs = &outputBus;
+        }
 
         FloatModeWatch floatMode;
         RealtimeProbe::reset();
         {
             RealtimeProbe::Armed armed;
-            if (flush)
-                plugin.processor()->process(flushData);
+            if (flush || noInput)
+                plugin.processor()->process(rawData);
             else
                 plugin.process(buffers.in, buffers.out, n, &changes, &events);
         }
