@@ -10,7 +10,8 @@ typedef struct _PangoLayout PangoLayout;
 namespace scorchwire::gui {
 
 /** One line of text laid out by pango in a font. Created for a cairo context (drawing) or
-    for none (measuring in unscaled units; both use unhinted metrics, so they agree). */
+    for none (measuring in unscaled units; both use unhinted metrics, so they agree). The
+    layout is shared with later requests for the same text and font: read it, never change it. */
 class TextLayout
 {
 public:
