@@ -2,9 +2,35 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 namespace scorchwire::gui {
 
 namespace {
+// Attached to a surface once its pixels were checked for opacity; cairo drops attached data
+// whenever the surface is drawn to, flushed or marked dirty, so its presence means "unchanged".
+constexpr const char* kCheckedMark = "application/x-scorchwire-opacity-checked";
+const unsigned char kCheckedMarkData = 1;
+
+bool everyPixelOpaque(cairo_surface_t* surface)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data)
+        return false;
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+    {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x)
+            if ((row[x] >> 24) != 0xff)
+                return false;
+    }
+    return true;
+}
+
 std::string& resourceBasePath()
 {
     static std::string path;
@@ -57,7 +83,43 @@ CPlatformBitmap::CPlatformBitmap(cairo_surface_t* surface) : surface(surface) {}
 
 CPlatformBitmap::~CPlatformBitmap()
 {
+    // The view borrows the pixels: it goes first.
+    if (opaqueView)
+        cairo_surface_destroy(opaqueView);
     cairo_surface_destroy(surface);
+}
+
+cairo_surface_t* CPlatformBitmap::getDrawingSurface() const
+{
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return surface;
+    const unsigned char* mark = nullptr;
+    unsigned long markLength = 0;
+    cairo_surface_get_mime_data(surface, kCheckedMark, &mark, &markLength);
+    if (!mark)
+    {
+        opaque = everyPixelOpaque(surface);
+        cairo_surface_set_mime_data(surface, kCheckedMark, &kCheckedMarkData, 1, nullptr, nullptr);
+        if (opaqueView)
+            cairo_surface_mark_dirty(opaqueView);
+    }
+    if (!opaque)
+        return surface;
+    if (!opaqueView)
+    {
+        // 32 bits per pixel in both formats: the same rows read without their alpha byte.
+        opaqueView = cairo_image_surface_create_for_data(cairo_image_surface_get_data(surface), CAIRO_FORMAT_RGB24,
+                                                         cairo_image_surface_get_width(surface),
+                                                         cairo_image_surface_get_height(surface),
+                                                         cairo_image_surface_get_stride(surface));
+        if (cairo_surface_status(opaqueView) != CAIRO_STATUS_SUCCESS)
+        {
+            cairo_surface_destroy(opaqueView);
+            opaqueView = nullptr;
+            return surface;
+        }
+    }
+    return opaqueView;
 }
 
 CPoint CPlatformBitmap::getSize() const

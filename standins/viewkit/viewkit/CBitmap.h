@@ -10,8 +10,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace scorchwire::gui {
 
-/** One pixel image of a bitmap (a cairo ARGB image surface) with the scale factor of its
-    pixels per point. */
+/** One pixel image of a bitmap (a cairo image surface) with the scale factor of its pixels
+    per point. */
 class CPlatformBitmap : public CBaseObject
 {
 public:
@@ -26,12 +26,18 @@ public:
     double getScaleFactor() const { return scaleFactor; }
     void setScaleFactor(double factor);
     cairo_surface_t* getSurface() const { return surface; }
+    /** The surface to draw the image from: the same pixels, but when every pixel of an image
+        with alpha is opaque, seen as an image without alpha, which cairo copies instead of
+        blending. The finding is kept until the pixels change. */
+    cairo_surface_t* getDrawingSurface() const;
 
 private:
     explicit CPlatformBitmap(cairo_surface_t* surface);
 
     cairo_surface_t* surface;
     double scaleFactor = 1;
+    mutable bool opaque = false;
+    mutable cairo_surface_t* opaqueView = nullptr;
 };
 
 /** Where bitmaps named by resource name are read from (the bundle's Resources folder). */

@@ -297,7 +297,7 @@ void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& 
     cairo_translate(cr, dest.left - offset.x, dest.top - offset.y);
     const double scale = 1.0 / image->getScaleFactor();
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, image->getSurface(), 0, 0);
+    cairo_set_source_surface(cr, image->getDrawingSurface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(cr, alpha * state.globalAlpha);
     cairo_restore(cr);
