@@ -19,7 +19,7 @@ void checkState(host::PluginModule& module, const CheckSetup& setup, CheckResult
 void checkParameters(host::PluginModule& module, const CheckSetup& setup, CheckResult& result);
 // Audio thread against main-thread states, messages and timer ticks.
 void checkThreads(host::PluginModule& module, const CheckSetup& setup, CheckResult& result);
-// Random orders of initialise/terminate, activate/deactivate and bus changes.
+// Random orders of initialise/terminate, activate/deactivate, bus changes and editor open/close.
 void checkLifecycles(host::PluginModule& module, const CheckSetup& setup, CheckResult& result);
 
 struct CheckEntry {

@@ -1,10 +1,16 @@
 #include "Checks.h"
 
+#include "editor/IEditorSnapshot.h"
+#include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <algorithm>
 #include <memory>
+
+DEF_CLASS_IID(scorchwire::IEditorSnapshot)
 
 namespace scorchwire::stress {
 
@@ -21,7 +27,20 @@ struct Subject {
     bool created = false;
     int32_t channels = 2;
     int32_t maxBlock = 1;
+    IPtr<IPlugView> editor;
 };
+
+// Opens the controller's editor without a window, as the project's own bundle allows; a bundle
+// without that interface still has its view created and released.
+void openEditor(Subject& subject)
+{
+    IEditController* controller = subject.instance->plugin.controller();
+    if (!controller)
+        return;
+    subject.editor = owned(controller->createView(ViewType::kEditor));
+    if (FUnknownPtr<IEditorSnapshot> snapshot{subject.editor})
+        snapshot->openOffscreen();
+}
 
 // Hosts change the rate and block size between activations.
 constexpr double kRates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
@@ -80,9 +99,10 @@ void checkLifecycles(host::PluginModule& module, const CheckSetup& setup, CheckR
             subject.created = true;
             continue;
         }
-        switch (random.range(0, 9)) {
+        switch (random.range(0, 10)) {
         case 0:
-            // terminate, active or not.
+            // terminate, active or not; hosts close the editor first.
+            subject.editor = nullptr;
             plugin.destroy();
             subject.created = false;
             break;
@@ -132,6 +152,13 @@ void checkLifecycles(host::PluginModule& module, const CheckSetup& setup, CheckR
             break;
         case 6: plugin.setComponentState(plugin.componentState()); break;
         case 7: subject.instance->runLoop.advance(static_cast<uint32_t>(random.range(1, 50))); break;
+        case 8:
+            // Editor open or closed; its meters and scope run on the ticks of case 7.
+            if (subject.editor)
+                subject.editor = nullptr;
+            else
+                openEditor(subject);
+            break;
         default:
             if (plugin.isActive()) {
                 std::string failure;
@@ -141,8 +168,10 @@ void checkLifecycles(host::PluginModule& module, const CheckSetup& setup, CheckR
             break;
         }
     }
-    for (Subject& subject : subjects)
+    for (Subject& subject : subjects) {
+        subject.editor = nullptr;
         subject.instance->plugin.destroy();
+    }
 }
 
 } // namespace scorchwire::stress

@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     {
         // What the module and its libraries set up once when loaded (font tables, pixel
         // pipelines) is not what this suite looks for: the leak check covers instances only.
-        LoadTimeAllocationsIgnored ignored;
+        [[maybe_unused]] LoadTimeAllocationsIgnored ignored;
         loaded = module.load(options.pluginPath);
     }
     if (!loaded) {
