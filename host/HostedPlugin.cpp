@@ -11,16 +11,6 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-template <typename Interface>
-Interface* queryTo(FUnknown* object)
-{
-    Interface* result = nullptr;
-    if (object
-        && object->queryInterface(Interface::iid, reinterpret_cast<void**>(&result)) != kResultOk)
-        result = nullptr;
-    return result;
-}
-
 std::vector<uint8_t> streamBytes(MemoryStream& stream)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(stream.getData());

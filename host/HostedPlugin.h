@@ -18,6 +18,17 @@
 
 namespace scorchwire::host {
 
+// The object's Interface with a reference the caller releases, or null when it has none.
+template <typename Interface>
+Interface* queryTo(Steinberg::FUnknown* object)
+{
+    Interface* result = nullptr;
+    if (object
+        && object->queryInterface(Interface::iid, reinterpret_cast<void**>(&result)) != Steinberg::kResultOk)
+        result = nullptr;
+    return result;
+}
+
 // One plug-in instance as a host drives it: component and controller created from the factory,
 // initialised with the host context, connected to each other, the component's state handed to
 // the controller; then set up, activated and processed block by block.

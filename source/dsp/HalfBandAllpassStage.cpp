@@ -83,4 +83,20 @@ void OversamplingChannel::design()
     relaxed.setCoefficients(designHalfBandAllpass(kRelaxedAttenuationDb, kRelaxedTransitionWidth));
 }
 
+void OversamplingChannels::setChannels(int count)
+{
+    const int previous = static_cast<int>(states.size());
+    channelCount = count > 0 ? count : 0;
+    states.resize(static_cast<std::size_t>(channelCount));
+    for (int c = previous; c < channelCount; ++c)
+        states[static_cast<std::size_t>(c)].design();
+    reset();
+}
+
+void OversamplingChannels::reset()
+{
+    for (OversamplingChannel& state : states)
+        state.clear();
+}
+
 } // namespace scorchwire

@@ -165,6 +165,28 @@ struct OversamplingChannel {
     }
 };
 
+// The filter states of every channel of a 4x up- or downsampler.
+class OversamplingChannels {
+public:
+    // Designs new channels and clears every channel's memories. Allocates: not for the audio thread.
+    void setChannels(int count);
+    int channels() const { return channelCount; }
+
+    // Clears the memories of every channel; the coefficients stay.
+    void reset();
+
+protected:
+    // Null for a channel outside 0 .. channels() - 1.
+    OversamplingChannel* channelState(int channel)
+    {
+        return channel >= 0 && channel < channelCount ? &states[static_cast<std::size_t>(channel)] : nullptr;
+    }
+
+private:
+    std::vector<OversamplingChannel> states;
+    int channelCount = 0;
+};
+
 constexpr int kOversamplingFactor = 4;
 // The engine's chunk and the caller-owned scratch that holds it at four times the rate.
 constexpr int kOversamplingMaxChunk = 64;

@@ -2,29 +2,13 @@
 
 namespace scorchwire {
 
-void Upsampler4x::setChannels(int count)
-{
-    const int previous = static_cast<int>(states.size());
-    channelCount = count > 0 ? count : 0;
-    states.resize(static_cast<std::size_t>(channelCount));
-    for (int c = previous; c < channelCount; ++c)
-        states[static_cast<std::size_t>(c)].design();
-    reset();
-}
-
-void Upsampler4x::reset()
-{
-    for (OversamplingChannel& state : states)
-        state.clear();
-}
-
 void Upsampler4x::process(int channel, float* out, const float* in, int n)
 {
-    if (channel < 0 || channel >= channelCount)
+    OversamplingChannel* state = channelState(channel);
+    if (!state)
         return;
-    OversamplingChannel& state = states[static_cast<std::size_t>(channel)];
-    HalfBandAllpassPaths<OversamplingChannel::kSteepCoefficients> steep(state.steep);
-    HalfBandAllpassPaths<OversamplingChannel::kRelaxedCoefficients> relaxed(state.relaxed);
+    HalfBandAllpassPaths<OversamplingChannel::kSteepCoefficients> steep(state->steep);
+    HalfBandAllpassPaths<OversamplingChannel::kRelaxedCoefficients> relaxed(state->relaxed);
     for (int i = 0; i < n; ++i) {
         const AllpassLanes twice = steep.upsample(in[i]);
         const AllpassLanes fromEven = relaxed.upsample(twice[0]);
@@ -35,8 +19,8 @@ void Upsampler4x::process(int channel, float* out, const float* in, int n)
         group[2] = fromOdd[0];
         group[3] = fromOdd[1];
     }
-    steep.store(state.steep);
-    relaxed.store(state.relaxed);
+    steep.store(state->steep);
+    relaxed.store(state->relaxed);
 }
 
 } // namespace scorchwire

@@ -2,28 +2,15 @@
 
 #include "dsp/HalfBandAllpassStage.h"
 
-#include <vector>
-
 namespace scorchwire {
 
 // Raises audio to four times its rate through two cascaded half-band stages, with an
 // independent filter state per channel.
-class Upsampler4x {
+class Upsampler4x : public OversamplingChannels {
 public:
-    // Designs new channels and clears every channel's memories. Allocates: not for the audio thread.
-    void setChannels(int count);
-    int channels() const { return channelCount; }
-
-    // Clears the memories of every channel; the coefficients stay.
-    void reset();
-
     // Reads n samples of `in` and writes 4 * n samples to `out` (distinct buffers). A channel
     // outside 0 .. channels() - 1 writes nothing.
     void process(int channel, float* out, const float* in, int n);
-
-private:
-    std::vector<OversamplingChannel> states;
-    int channelCount = 0;
 };
 
 } // namespace scorchwire

@@ -11,15 +11,6 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-template <typename Interface>
-Interface* queryTo(FUnknown* object)
-{
-    Interface* result = nullptr;
-    if (object && object->queryInterface(Interface::iid, reinterpret_cast<void**>(&result)) != kResultOk)
-        result = nullptr;
-    return result;
-}
-
 bool sameId(FIDString id, const char* expected)
 {
     return id && std::strcmp(id, expected) == 0;
@@ -40,8 +31,8 @@ bool PresetSession::attach()
 {
     if (processorConnection)
         return true;
-    processorConnection = queryTo<IConnectionPoint>(plugin.component());
-    controllerConnection = queryTo<IConnectionPoint>(plugin.controller());
+    processorConnection = host::queryTo<IConnectionPoint>(plugin.component());
+    controllerConnection = host::queryTo<IConnectionPoint>(plugin.controller());
     if (!processorConnection || !controllerConnection || processorConnection == controllerConnection) {
         detach();
         return false;
