@@ -40,11 +40,21 @@ std::string PluginModule::sharedObjectPath(const std::string& bundlePath)
     return bundlePath + "/Contents/x86_64-linux/" + stem(bundlePath) + ".so";
 }
 
+namespace {
+// LeakSanitizer reports at exit, after the module is closed: its code stays mapped so that the
+// report can name the module's frames and those of the libraries it brought in.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKeepMapped = RTLD_NODELETE;
+#else
+constexpr int kKeepMapped = 0;
+#endif
+} // namespace
+
 bool PluginModule::load(const std::string& path)
 {
     unload();
     const std::string so = sharedObjectPath(path);
-    handle = dlopen(so.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    handle = dlopen(so.c_str(), RTLD_LAZY | RTLD_LOCAL | kKeepMapped);
     if (!handle) {
         const char* why = dlerror();
         lastError = std::string("cannot load ") + so + ": " + (why ? why : "unknown error");

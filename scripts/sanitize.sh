@@ -14,5 +14,6 @@ SCORCHWIRE_BUILD_DIR="build-$kind" scripts/setup.sh
 cmake -S . -B "build-$kind" -DSCORCHWIRE_SANITIZE="$flags" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "build-$kind" -j"$(nproc)"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 ctest --test-dir "build-$kind" --output-on-failure -j"$(nproc)"
