@@ -15,5 +15,5 @@ cmake -S . -B "build-$kind" -DSCORCHWIRE_SANITIZE="$flags" -DCMAKE_BUILD_TYPE=Re
 cmake --build "build-$kind" -j"$(nproc)"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 ctest --test-dir "build-$kind" --output-on-failure -j"$(nproc)"
