@@ -14,23 +14,29 @@
 #include <cairo.h>
 
 #include <cstdlib>
-#include <string>
+
+#include <unistd.h>
 
 namespace {
 
-// An application-data folder of its own, so that the benchmark never reads a user's settings.
-void useScratchDataFolder()
-{
-    static std::string folder = [] {
-        char pattern[] = "/tmp/scorchwire-bench-XXXXXX";
-        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
-    }();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-}
+// An empty application-data folder of its own, so that the benchmark never reads a user's
+// settings; an offscreen editor writes nothing, so the folder is still empty when removed.
+class ScratchDataFolder {
+public:
+    ScratchDataFolder()
+    {
+        if (mkdtemp(folder))
+            setenv("XDG_DATA_HOME", folder, 1);
+    }
+    ~ScratchDataFolder() { rmdir(folder); }
+
+private:
+    char folder[29] = "/tmp/scorchwire-bench-XXXXXX";
+};
 
 void BM_EditorFullRedraw(benchmark::State& state)
 {
-    useScratchDataFolder();
+    ScratchDataFolder dataFolder;
     scorchwire::gui::setResourceBasePath(SCORCHWIRE_BUNDLE_PATH "/Contents/Resources");
     scorchwire::host::HostContext context("Benchmark Host");
     auto* controller = new Steinberg::Vst::ZuruveRizController;
