@@ -3,7 +3,7 @@
 // past a payload.
 #include "HostContext.h"
 #include "controller/ZuruveRizController.h"
-#include "shell/MessageKeys.h"
+#include "model/MessageKeys.h"
 #include "shell/Processor.h"
 
 #include "pluginterfaces/vst/ivstmessage.h"

@@ -1,6 +1,6 @@
 #include "controller/ParameterListener.h"
 
-#include "controller/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 #include "public.sdk/source/vst/vstparameters.h"
 

@@ -1,9 +1,10 @@
 #include "controller/ZuruveRizController.h"
 
-#include "controller/ParameterTable.h"
+#include "model/AlgorithmTable.h"
+#include "model/ParameterTable.h"
 #include "controller/Utf16Text.h"
 #include "settings/SettingsFile.h"
-#include "shell/MessageKeys.h"
+#include "model/MessageKeys.h"
 
 #include "base/source/fstreamer.h"
 #include "pluginterfaces/base/ustring.h"
@@ -95,8 +96,8 @@ void ZuruveRizController::addParameters()
             break;
         case ParameterKind::stringList: {
             auto* list = new StringListParameter(title, ParamID(id), unitsText, entry.flags, scorchwire::kRootUnitId);
-            for (const char* entry : scorchwire::kAlgorithmNames)
-                list->appendString(UString128(entry));
+            for (const scorchwire::AlgorithmInfo& algorithm : scorchwire::kAlgorithmTable)
+                list->appendString(UString128(algorithm.name));
             parameters.addParameter(list);
             break;
         }

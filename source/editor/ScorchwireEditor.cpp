@@ -1,7 +1,10 @@
 #include "editor/ScorchwireEditor.h"
 
-#include "controller/ParameterIds.h"
-#include "controller/ParameterTable.h"
+#include "model/ParameterIds.h"
+#include "model/AlgorithmTable.h"
+#include "model/FilterType.h"
+#include "model/ParameterTable.h"
+#include "model/Selector.h"
 #include "controller/ZuruveRizController.h"
 #include "editor/EditorZoom.h"
 #include "editor/HostDetection.h"
@@ -61,9 +64,6 @@ constexpr const char* kManualPath = "/downloads/manuals/Scorchwire_User_Manual.p
 const CRect kPresetActionArea{300, 38, 320, 73};
 
 enum FontIndex { kF1, kF2, kF3, kF4, kF5 };
-
-const char* const kParam2Labels[kNumAlgorithms] = {"DRY/WET", "SCREAM", "DRY/WET", "THRSHLD", "DRY/WET",
-                                                   "GAIN",    "TUNE",   "TUNE",    "N/A"};
 
 bool insideHalfOpen(const CRect& rect, const CPoint& where)
 {
@@ -183,7 +183,7 @@ ScorchwireEditor::~ScorchwireEditor()
 
 const char* ScorchwireEditor::param2LabelFor(int32_t algorithm)
 {
-    return kParam2Labels[std::max(0, std::min(algorithm, kNumAlgorithms - 1))];
+    return kAlgorithmTable[std::max(0, std::min(algorithm, kNumAlgorithms - 1))].param2Label;
 }
 
 bool PLUGIN_API ScorchwireEditor::open(void* parent, const PlatformType& platformType)
@@ -373,7 +373,7 @@ void ScorchwireEditor::buildMainPage()
     presetActionMenu->setVisible(false);
     mainContainer->addView(presetActionMenu);
 
-    addParameterMenu(CRect(345, 155, 455, 175), kDistoSelect, kAlgorithmNames, kNumAlgorithms, COptionMenu::kCheckStyle);
+    addParameterMenu(CRect(345, 155, 455, 175), kDistoSelect, kAlgorithmNames.data(), kNumAlgorithms, COptionMenu::kCheckStyle);
 
     meterLeft = new Vumeter(CRect(41, 384, 757, 390));
     meterRight = new Vumeter(CRect(41, 392, 757, 398));
@@ -553,8 +553,7 @@ void ScorchwireEditor::updateControl(int32_t id, double value)
 
 void ScorchwireEditor::relabelAlgorithmControls(double value)
 {
-    const float scaled = float(value) * float(kNumAlgorithms - 1);
-    const int32_t algorithm = std::isnan(scaled) ? 0 : int32_t(std::lround(std::clamp(scaled, 0.0f, float(kNumAlgorithms - 1))));
+    const int32_t algorithm = clampedSelectorIndex(float(value), kNumAlgorithms - 1);
     if (param2Label) {
         param2Label->setText(param2LabelFor(algorithm));
         param2Label->invalid();

@@ -1,5 +1,7 @@
 #include "engine/DistortionEngine.h"
 
+#include "model/FilterType.h"
+#include "model/Selector.h"
 #include "settings/SettingsFile.h"
 
 #include <algorithm>
@@ -244,7 +246,7 @@ void DistortionEngine::runPreFilter(const float* const* inputs, float* left, flo
     const float envelopeAmount = param(kEnvelope);
     const float resonance = param(kResonance);
     const float a = static_cast<float>(cutoff * 0.99);
-    const int mode = roundSelector(static_cast<double>(param(kFilterType) * 4.0f));
+    const int mode = selectorIndex(param(kFilterType), kNumFilterTypes - 1);
 
     for (int32_t i = 0; i < n; ++i) {
         // Non-finite input would poison every filter state for good: it counts as silence.
@@ -352,7 +354,7 @@ void DistortionEngine::runDistortion(float* const* outputs, int32_t n)
     const int channels = numOutChannels >= 2 ? 2 : 1;
     for (int32_t start = 0; start < n; start += kChunkSize) {
         const int32_t m = std::min(kChunkSize, n - start);
-        const int algorithm = roundSelector(static_cast<double>(param(kDistoSelect)) * 8.0);
+        const int algorithm = selectorIndex(param(kDistoSelect), kNumAlgorithms - 1);
         if (algorithm < 0 || algorithm >= kNumAlgorithms)
             continue;
         // Clip Inferno runs both channels' circuits side by side (its state is per channel, so

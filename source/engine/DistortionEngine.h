@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "dsp/BitReducerStage.h"
 #include "dsp/BrutalBillStage.h"
 #include "dsp/ClipInfernoStage.h"
@@ -77,17 +77,6 @@ public:
     double getSampleRate() const { return sampleRate; }
     const SwitchFade& fade(int which) const;
     enum FadeIndex { kAlgorithmFade = 0, kFilterFade = 1, kPunchFade = 2 };
-
-    // Nearest integer with halves away from zero, as the selectors use it. The sum is taken in
-    // single precision, where x.5 + 0.49999997 rounds up to the next integer.
-    // Values far outside the tables (and NaN) give -1, which selects nothing.
-    static int32_t roundSelector(double x)
-    {
-        const float f = static_cast<float>(x);
-        if (!(f > -1e6f && f < 1e6f))
-            return -1;
-        return static_cast<int32_t>(f + (f < 0.0f ? -0.49999997f : 0.49999997f));
-    }
 
 private:
     float param(int id) const { return params[id].load(std::memory_order_relaxed); }

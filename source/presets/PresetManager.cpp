@@ -5,7 +5,7 @@
 #include "presets/PresetFolder.h"
 #include "presets/PresetNames.h"
 #include "presets/VstPresetFormat.h"
-#include "shell/MessageKeys.h"
+#include "model/MessageKeys.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

@@ -1,6 +1,6 @@
 #include "presets/ProcessorStateCheck.h"
 
-#include "controller/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "presets/ByteReader.h"
 
 #include <algorithm>

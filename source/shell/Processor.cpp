@@ -2,7 +2,7 @@
 
 #include "engine/DistortionEngine.h"
 #include "dsp/DenormalGuard.h"
-#include "shell/MessageKeys.h"
+#include "model/MessageKeys.h"
 #include "shell/PluginIds.h"
 
 #include "pluginterfaces/base/ibstream.h"

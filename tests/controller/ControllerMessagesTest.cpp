@@ -1,6 +1,6 @@
 #include "ControllerTestSupport.h"
 
-#include "controller/ParameterTable.h"
+#include "model/ParameterTable.h"
 
 #include <cstring>
 #include <numeric>

@@ -1,7 +1,7 @@
 #include "ControllerTestSupport.h"
 
 #include "controller/ParameterListener.h"
-#include "controller/ParameterTable.h"
+#include "model/ParameterTable.h"
 
 namespace scorchwire {
 namespace {

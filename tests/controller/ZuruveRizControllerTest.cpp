@@ -1,6 +1,7 @@
 #include "ControllerTestSupport.h"
 
-#include "controller/ParameterTable.h"
+#include "model/AlgorithmTable.h"
+#include "model/ParameterTable.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 

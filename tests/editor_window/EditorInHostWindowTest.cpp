@@ -8,7 +8,7 @@
 #include "ParameterChanges.h"
 #include "PluginModule.h"
 
-#include "controller/ParameterIds.h"
+#include "model/ParameterIds.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

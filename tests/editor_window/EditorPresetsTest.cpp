@@ -4,7 +4,7 @@
 #include "../presets/PresetTestSupport.h"
 #include "FakePrograms.h"
 
-#include "controller/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "editor/MyMenuItem.h"
 #include "editor/ScorchwireEditor.h"
 #include "editor/SettingsView2.h"

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "controller/ParameterIds.h"
+#include "model/ParameterIds.h"
 #include "editor/EditorZoom.h"
 #include "editor/HostDetection.h"
 #include "editor/SettingsView2.h"

@@ -173,14 +173,6 @@ TEST_F(DistortionEngineTest, NameStopsAtNulAndIsPaddedToThePayloadSize)
     EXPECT_EQ(engine->presetName(), std::string("A\0\0\0", 4));
 }
 
-TEST_F(DistortionEngineTest, SelectorsRoundHalvesAwayFromZero)
-{
-    EXPECT_EQ(DistortionEngine::roundSelector(0.6f * 4.0f), 2);
-    EXPECT_EQ(DistortionEngine::roundSelector(0.625 * 4.0), 3);
-    EXPECT_EQ(DistortionEngine::roundSelector(0.0625 * 8.0), 1);
-    EXPECT_EQ(DistortionEngine::roundSelector(-0.5), -1);
-}
-
 TEST_F(DistortionEngineTest, SwitchesArmTheirFadesOnlyOnRealChanges)
 {
     const struct {

@@ -1,6 +1,6 @@
 #include "PresetSession.h"
 
-#include "shell/MessageKeys.h"
+#include "model/MessageKeys.h"
 
 #include <cstring>
 
