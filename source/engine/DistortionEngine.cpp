@@ -1,6 +1,7 @@
 #include "engine/DistortionEngine.h"
 
 #include "model/FilterType.h"
+#include "model/ParameterTable.h"
 #include "model/Selector.h"
 #include "settings/SettingsFile.h"
 
@@ -81,11 +82,8 @@ double readDouble(const uint8_t* p)
 
 DistortionEngine::DistortionEngine() : enginePresetName("Default")
 {
-    for (auto& p : params)
-        p.store(0.0f, std::memory_order_relaxed);
-    for (int id : {kCutoff, kDistoParam2, kQuadLowDrive, kQuadLowMidDrive, kQuadHighMidDrive,
-                   kQuadHighDrive})
-        params[id].store(0.5f, std::memory_order_relaxed);
+    for (const ParameterSpec& spec : kParameterTable)
+        params[spec.id].store(static_cast<float>(spec.defaultValue), std::memory_order_relaxed);
     for (auto& p : peaks)
         p.store(0.0f, std::memory_order_relaxed);
     upsampler.setChannels(2);

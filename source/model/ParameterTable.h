@@ -37,7 +37,7 @@ struct ParameterSpec {
     const char* title;
     const char* units; // null: no units string at all
     int32_t stepCount;
-    double defaultValue; // normalised
+    double defaultValue; // normalised; also the value a fresh processor starts with
     int32_t flags;
     ParameterKind kind;
     ParameterRole role;
@@ -54,13 +54,13 @@ constexpr ParameterSpec kParameterTable[kNumParameters] = {
     {kDistoParam2, "Disto Param2", "", 0, 0.5, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::kernelControl},
     {kAbsorption, "Absorption", "", 0, 0.0, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::chainControl},
     {kPunch, "Punch", "", 0, 0.0, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::chainControl},
-    {kQuadLowDrive, "qfuzzeldrive", "", 0, 0.0, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::kernelControl},
-    {kQuadLowMidDrive, "qfuzzelmdrive", "", 0, 0.0, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::kernelControl},
-    {kQuadHighMidDrive, "qfuzzehmdrive", "", 0, 0.0, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::kernelControl},
-    {kQuadHighDrive, "qfuzzehdrive", "", 0, 0.0, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::kernelControl},
+    {kQuadLowDrive, "qfuzzeldrive", "", 0, 0.5, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::kernelControl},
+    {kQuadLowMidDrive, "qfuzzelmdrive", "", 0, 0.5, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::kernelControl},
+    {kQuadHighMidDrive, "qfuzzehmdrive", "", 0, 0.5, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::kernelControl},
+    {kQuadHighDrive, "qfuzzehdrive", "", 0, 0.5, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::kernelControl},
     {kProgramChange, "Factory Presets", nullptr, 0, 0.0, kFlagList | kFlagProgramChange, ParameterKind::programChange, ParameterRole::program},
     {kBypass, "Bypass", nullptr, 1, 0.0, kFlagCanAutomate | kFlagBypass, ParameterKind::continuous, ParameterRole::bypass},
-    {kKnobSpeed, "knob speed", "", 0, 1.0, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::editorOnly},
+    {kKnobSpeed, "knob speed", "", 0, 0.0, kFlagCanAutomate, ParameterKind::continuous, ParameterRole::editorOnly},
     {kSettingsTab, "SettingsTab", "", 0, 0.0, kFlagReadOnly | kFlagHidden, ParameterKind::continuous, ParameterRole::editorOnly},
 };
 

@@ -135,7 +135,7 @@ TEST_F(RenderTool, ListsTheParametersInIndexOrder)
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.rfind("0\t0\tcutoff\t0\t0.5\t1\n", 0), 0u) << r.output;
     EXPECT_NE(r.output.find("4\t4\tDisto Select\t8\t0\t1\n\tOverdrive\n\tClip Inferno\n"), std::string::npos);
-    EXPECT_NE(r.output.find("13\t15\tknob speed\t0\t1\t1\n"), std::string::npos);
+    EXPECT_NE(r.output.find("13\t15\tknob speed\t0\t0\t1\n"), std::string::npos);
     EXPECT_NE(r.output.find("15\t13\tFactory Presets\t0\t0\t32776\n\tDefault\n"), std::string::npos);
     EXPECT_NE(r.output.find("16\t14\tBypass\t1\t0\t65537\n"), std::string::npos);
 }
