@@ -4,9 +4,9 @@
 #include "model/ParameterTable.h"
 #include "controller/Utf16Text.h"
 #include "settings/SettingsFile.h"
-#include "model/MessageKeys.h"
+#include "model/Messages.h"
+#include "model/ProcessorState.h"
 
-#include "base/source/fstreamer.h"
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
@@ -31,7 +31,8 @@ static_assert(scorchwire::kFlagHidden == int32(ParameterInfo::kIsHidden), "flag 
 static_assert(scorchwire::kFlagProgramChange == int32(ParameterInfo::kIsProgramChange), "flag values follow the SDK");
 static_assert(scorchwire::kFlagBypass == int32(ParameterInfo::kIsBypass), "flag values follow the SDK");
 
-constexpr uint32 kMeterPayloadBytes = 8;
+namespace msg = scorchwire::msg;
+namespace processor_state = scorchwire::processor_state;
 
 // A normalised value that the SDK's list conversions can index with: NaN becomes 0 and
 // anything outside 0 ... 1 is clamped.
@@ -40,25 +41,18 @@ ParamValue indexableNormalized(ParamValue value)
     return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
 }
 
-float littleEndianFloat(const uint8* bytes)
+// Reads what the stream holds from its position on, up to a processor state's largest size.
+size_t readStateBytes(IBStream* stream, uint8 (&bytes)[processor_state::kMaxBytes])
 {
-    const uint32 bits = uint32(bytes[0]) | (uint32(bytes[1]) << 8) | (uint32(bytes[2]) << 16) | (uint32(bytes[3]) << 24);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-// The binary attribute `key`, with a null data pointer treated as an empty payload.
-bool findBinary(IAttributeList* attributes, const char* key, const uint8*& bytes, uint32& size)
-{
-    const void* data = nullptr;
-    size = 0;
-    if (attributes->getBinary(key, data, size) != kResultOk)
-        return false;
-    if (!data)
-        size = 0;
-    bytes = static_cast<const uint8*>(data);
-    return true;
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        int32 read = 0;
+        const int32 wanted = static_cast<int32>(sizeof bytes - got);
+        if (stream->read(bytes + got, wanted, &read) != kResultOk || read <= 0)
+            break;
+        got += static_cast<size_t>(std::min(read, wanted));
+    }
+    return got;
 }
 
 bool sameId(FIDString id, const char* expected)
@@ -138,21 +132,17 @@ tresult PLUGIN_API ZuruveRizController::setComponentState(IBStream* stream)
 {
     if (!stream)
         return kResultFalse;
-    IBStreamer streamer(stream, kLittleEndian);
-    int32 version = 0;
-    int32 count = 0;
-    if (!streamer.readInt32(version) || !streamer.readInt32(count))
+    uint8 bytes[processor_state::kMaxBytes];
+    const processor_state::Contents state = processor_state::read(bytes, readStateBytes(stream, bytes));
+    if (!state.hasHeader)
         return kResultFalse;
-    count = std::min<int32>(count, scorchwire::kNumParameters);
-    for (int32 id = 0; id < count; ++id) {
-        double value = 0.0;
-        if (!streamer.readDouble(value))
-            return kResultFalse;
+    for (int32 id = 0; id < state.valueCount; ++id) {
         // The selected program is the controller's own; the processor state never sets it.
         if (id != scorchwire::kProgramChange)
-            setParamNormalized(ParamID(id), value);
+            setParamNormalized(ParamID(id), state.values[id]);
     }
-    return kResultOk;
+    // A state cut short keeps the values it held, but is no complete state.
+    return state.complete ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API ZuruveRizController::setState(IBStream* stream)
@@ -334,56 +324,54 @@ tresult PLUGIN_API ZuruveRizController::notify(IMessage* message)
         return kResultFalse;
     const FIDString id = message->getMessageID();
     tresult result = kResultFalse;
-    if (sameId(id, scorchwire::msg::kBinaryMessage) && handleBinaryMessage(attributes, result))
+    if (sameId(id, msg::kBinaryMessage) && handleBinaryMessage(*message, result))
         return result;
-    if (sameId(id, scorchwire::msg::kIntMessage) && handleIntMessage(attributes, result))
+    if (sameId(id, msg::kIntMessage) && handleIntMessage(*message, result))
         return result;
     return EditControllerEx1::notify(message);
 }
 
-bool ZuruveRizController::handleBinaryMessage(IAttributeList* attributes, tresult& result)
+bool ZuruveRizController::handleBinaryMessage(IMessage& message, tresult& result)
 {
-    const uint8* bytes = nullptr;
-    uint32 size = 0;
-    if (findBinary(attributes, scorchwire::msg::kAudioData, bytes, size)) {
+    msg::ByteView bytes;
+    if (msg::read(message, msg::kScopeSamples, bytes)) {
         if (editor) {
             // The processor never sends more than one ring's worth; anything beyond is cut.
-            const uint32 count = std::min<uint32>(size, sizeof scopeBuffer);
+            const uint32 count = std::min<uint32>(bytes.size, sizeof scopeBuffer);
             if (count > 0)
-                std::memcpy(scopeBuffer, bytes, count);
+                std::memcpy(scopeBuffer, bytes.data, count);
             editor->setScopeData(scopeBuffer, int32(count));
         }
         result = kResultOk;
         return true;
     }
-    if (findBinary(attributes, scorchwire::msg::kMasterVuMeter, bytes, size)) {
-        if (size != kMeterPayloadBytes) {
+    if (msg::read(message, msg::kMeterLevelsMessage, bytes)) {
+        msg::MeterLevels levels;
+        if (!msg::decode(bytes.data, bytes.size, levels)) {
             result = kResultFalse;
             return true;
         }
         if (editor)
-            editor->setMeterLevels(littleEndianFloat(bytes), littleEndianFloat(bytes + 4));
+            editor->setMeterLevels(levels.left, levels.right);
         result = kResultOk;
         return true;
     }
-    if (findBinary(attributes, scorchwire::msg::kSendPresetName, bytes, size)) {
-        const char* text = reinterpret_cast<const char*>(bytes);
-        takePresetName(std::string(text, size > 0 ? strnlen(text, size) : 0));
-    }
-    if (editor && findBinary(attributes, scorchwire::msg::kCopyComponentChunk, bytes, size)) {
-        editor->setComponentChunk(bytes, size);
+    if (msg::read(message, msg::kPresetNameAnswer, bytes))
+        takePresetName(std::string(msg::textUpToNul(bytes.data, bytes.size)));
+    if (editor && msg::read(message, msg::kStateAnswer, bytes)) {
+        editor->setComponentChunk(bytes.data, bytes.size);
         result = kResultOk;
         return true;
     }
     return false;
 }
 
-bool ZuruveRizController::handleIntMessage(IAttributeList* attributes, tresult& result)
+bool ZuruveRizController::handleIntMessage(IMessage& message, tresult& result)
 {
-    int64 value = 0;
-    if (editor && attributes->getInt(scorchwire::msg::kSendCurrentPresetIndex, value) == kResultOk)
-        editor->setCurrentPresetIndex(static_cast<int32>(value));
-    if (attributes->getInt(scorchwire::msg::kIsNks, value) == kResultOk) {
+    int32_t index = 0;
+    if (editor && msg::read(message, msg::kPresetIndexAnswer, index))
+        editor->setCurrentPresetIndex(index);
+    if (msg::read(message, msg::kNksQuery)) {
         result = kResultOk;
         return true;
     }

@@ -3,7 +3,7 @@
 #include "controller/ControllerEditorLink.h"
 #include "controller/ControllerState.h"
 #include "controller/HiddenParamStore.h"
-#include "engine/ScopeRing.h"
+#include "model/MessagePayloads.h"
 
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstmidilearn.h"
@@ -70,15 +70,15 @@ public:
 private:
     void addParameters();
     void addFactoryPresetList();
-    bool handleBinaryMessage(IAttributeList* attributes, tresult& result);
-    bool handleIntMessage(IAttributeList* attributes, tresult& result);
+    bool handleBinaryMessage(IMessage& message, tresult& result);
+    bool handleIntMessage(IMessage& message, tresult& result);
     void takePresetName(const std::string& name);
     bool readShownStep(ParamID id, const TChar* string, ParamValue& value);
     void restartWithNewValues();
 
     scorchwire::ControllerEditorLink* editor = nullptr;
     scorchwire::HiddenParamStore hiddenParams;
-    int8_t scopeBuffer[scorchwire::ScopeRing::kSize] = {};
+    int8_t scopeBuffer[scorchwire::msg::kMaxScopeBytes] = {};
 };
 
 } // namespace Vst

@@ -9,6 +9,8 @@ class BitReducerStage {
 public:
     void setParam1(float v); // drive: hold length 1...25 samples
     void setParam2(float v) { mix = v; } // dry/wet
+    static constexpr bool kOversampled = false;
+    void prepare(double /*hostRate*/) {} // the hold pattern counts samples, not time
 
     void process(float* buffer, int n);
 

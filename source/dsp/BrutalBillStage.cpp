@@ -48,7 +48,7 @@ void BrutalBillStage::setSampleRate(double fs)
 {
     const double rate = usableRate(fs);
     driveSmoother.init(kSmoothingMs, rate);
-    rateRatio = kDesignRate / (oversampled ? kKernelOversampling * rate : rate);
+    rateRatio = kDesignRate / (kOversampled ? kKernelOversampling * rate : rate);
     // Follows the tune control, which a rate change must not lose.
     tuneCoefficient = tuneCoefficientFor(tune);
 }

@@ -17,9 +17,10 @@ public:
 
     void setParam1(float v) { drive = v; } // drive
     void setParam2(float v);               // tune
-    bool isOversampled() const { return oversampled; }
+    static constexpr bool kOversampled = false;
     // Host rate; a rate of 0 or less is taken as 44100.
     void setSampleRate(double fs);
+    void prepare(double hostRate) { setSampleRate(hostRate); }
 
     void process(float* buffer, int n);
 
@@ -32,7 +33,6 @@ private:
     HighPass3 highPass;
     double tuneCoefficient = 0.0017006749985739589; // high-pass coefficient at the design rate
     double rateRatio = 1.0;                         // design rate / running rate
-    bool oversampled = false;
     float fold = 0.125f; // fold gain of the last sample, 0.125...16
     std::array<float, kTableSize> sineTable;
 };

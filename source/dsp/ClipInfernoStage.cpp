@@ -47,7 +47,7 @@ void ClipInfernoStage::preClip(float* buffer, int n)
     const float a = static_cast<float>(driveSmoother.step(drive));
     const float g = std::max(kMinGain, static_cast<float>(a * 100.0) * 0.32f);
     const float tune = kTone * static_cast<float>(kTuneSlope) + static_cast<float>(kTuneOffset);
-    const double runRate = oversampled ? static_cast<double>(kKernelOversampling) * rate : rate;
+    const double runRate = kOversampled ? static_cast<double>(kKernelOversampling) * rate : rate;
     const double k = static_cast<double>(tune) * kDesignRate / runRate;
     for (int i = 0; i < n; ++i) {
         const float h = static_cast<float>(highPass.process(k, buffer[i]));

@@ -13,9 +13,10 @@ public:
 
     void setParam1(float v) { drive = v; }                 // drive
     void setParam2(float v) { diodeClipper.setScream(v); } // scream
-    bool isOversampled() const { return oversampled; }
+    static constexpr bool kOversampled = true;
     // Host rate; the smoothers run at the oversampled rate.
     void setSampleRate(int fs);
+    void prepare(double hostRate) { setSampleRate(static_cast<int>(hostRate)); }
 
     // Pre-clipper, then the diode clipper over the same buffer.
     void process(float* buffer, int n);
@@ -29,7 +30,6 @@ public:
     float level() const { return diodeClipper.level(); }
 
 private:
-    bool oversampled = true;
     int rate = 44100;
     float drive = 0.0f;
     HighPass3 highPass;

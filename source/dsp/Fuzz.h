@@ -13,8 +13,10 @@ public:
     void setParam1(float v) { drive = 0.92f * v; }                           // drive
     void setParam2(float v) { gain = static_cast<float>(0.75 * v + 0.25); } // gain
 
+    static constexpr bool kOversampled = false;
     // Clears every state; must run before the first process.
     void reset();
+    void prepare(double /*hostRate*/) { reset(); } // the circuit runs at its own rate
     void process(float* buffer, int n);
 
 private:

@@ -42,7 +42,7 @@ HotValveStage::HotValveStage()
 void HotValveStage::setSampleRate(int fs)
 {
     const double base = usableRate(fs);
-    const double r = oversampled ? kKernelOversampling * base : base;
+    const double r = kOversampled ? kKernelOversampling * base : base;
     driveSmoother.init(kDriveSmoothingMs, r);
     mixSmoother.init(kMixSmoothingMs, r);
 }

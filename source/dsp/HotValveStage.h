@@ -14,8 +14,9 @@ public:
 
     void setParam1(float v) { drive = v; } // drive
     void setParam2(float v) { mix = v; }   // dry/wet
-    bool isOversampled() const { return oversampled; }
+    static constexpr bool kOversampled = true;
     void setSampleRate(int fs);
+    void prepare(double hostRate) { setSampleRate(static_cast<int>(hostRate)); }
 
     void process(float* buffer, int n);
 
@@ -24,7 +25,6 @@ private:
 
     void updateShape();
 
-    bool oversampled = true;
     float gc = 1.0f; // gain compensation for the current drive
     float drive = 0.0f;
     float mix = 0.5f;

@@ -11,12 +11,12 @@ public:
 
     void setParam1(float v) { drive = v; } // drive
     void setParam2(float v) { mix = v; }   // dry/wet
-    bool isOversampled() const { return oversampled; }
+    static constexpr bool kOversampled = false;
+    void prepare(double /*hostRate*/) {} // nothing depends on the rate
 
     void process(float* buffer, int n);
 
 private:
-    bool oversampled = false;
     float drive = 0.0f;
     float mix = 1.0f;
     double makeup = 0.0; // follows the drive's make-up target with a 1000-sample time constant

@@ -47,7 +47,7 @@ void RageClipStage::setSampleRate(double fs)
 
 void RageClipStage::process(float* buffer, int n)
 {
-    const double runRate = oversampled ? rate * kKernelOversampling : rate;
+    const double runRate = kOversampled ? rate * kKernelOversampling : rate;
     const double k = tuneCoefficient * kDesignRate / runRate;
     for (int i = 0; i < n; ++i) {
         const float s = static_cast<float>(driveSmoother.step(drive));

@@ -12,15 +12,15 @@ public:
 
     void setParam1(float v) { drive = v; } // drive
     void setParam2(float v);               // tune
-    bool isOversampled() const { return oversampled; }
+    static constexpr bool kOversampled = true;
     // Host rate; a rate of 0 or less is taken as 44100.
     void setSampleRate(double fs);
+    void prepare(double hostRate) { setSampleRate(hostRate); }
 
     void process(float* buffer, int n);
 
 private:
     double rate = 44100.0;
-    bool oversampled = true;
     float drive = 0.5f;
     double tuneCoefficient = 0.0035756751894950867; // high-pass coefficient at the design rate
     OnePoleSmoother driveSmoother;

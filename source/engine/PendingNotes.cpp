@@ -24,7 +24,7 @@ void PendingNotes::endOfIntake()
         notesPending.store(true, std::memory_order_release);
 }
 
-int32_t PendingNotes::take(NoteRecord* dest)
+int32_t PendingNotes::take(msg::NoteRecord* dest)
 {
     const int32_t n = noteCount.exchange(0, std::memory_order_acq_rel);
     for (int32_t i = 0; i < n; ++i) {

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "model/MessagePayloads.h"
+
 #include <atomic>
 #include <cstdint>
 
 namespace scorchwire {
-
-// One received MIDI note as the display messages carry it: four little-endian int32.
-struct NoteRecord {
-    int32_t type; // 1 = note on, 2 = note off
-    int32_t pitch;
-    int32_t sampleOffset;
-    int32_t velocity; // velocity * 127, truncated
-};
-static_assert(sizeof(NoteRecord) == 16, "NoteRecord travels as 16 bytes");
 
 // The notes received since the last timer tick. The audio thread appends; the main-thread timer
 // takes the count and resets it in one atomic step. Fields are atomics so that a note written
@@ -32,7 +25,7 @@ public:
     void clearPending() { notesPending.store(false, std::memory_order_release); }
     // Copies the records written since the last take into dest (kCapacity entries) and resets
     // the count; returns the number copied.
-    int32_t take(NoteRecord* dest);
+    int32_t take(msg::NoteRecord* dest);
     int32_t count() const { return noteCount.load(std::memory_order_acquire); }
 
 private:

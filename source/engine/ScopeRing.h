@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MessagePayloads.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -9,7 +11,7 @@ namespace scorchwire {
 // advances only its own index; release/acquire order hands the bytes over without a lock.
 class ScopeRing {
 public:
-    static constexpr int32_t kSize = 16384;
+    static constexpr int32_t kSize = msg::kMaxScopeBytes;
 
     // Audio thread. Drops the sample when the ring is full (16383 pending).
     void push(float left, float right)

@@ -1,7 +1,7 @@
 #include "presets/FxpChunkFormat.h"
 
+#include "model/ProcessorState.h"
 #include "presets/ByteReader.h"
-#include "presets/ProcessorStateCheck.h"
 #include "shell/PluginIds.h"
 
 namespace scorchwire {
@@ -38,7 +38,7 @@ bool parseFxpChunk(const uint8_t* data, size_t size, std::vector<uint8_t>& chunk
     const uint8_t* start = nullptr;
     if (!reader.bytes(static_cast<size_t>(chunkSize), start))
         return false;
-    if (!isCompleteProcessorState(start, static_cast<size_t>(chunkSize)))
+    if (!processor_state::isComplete(start, static_cast<size_t>(chunkSize)))
         return false;
     chunk.assign(start, start + chunkSize);
     return true;

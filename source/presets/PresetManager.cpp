@@ -5,7 +5,7 @@
 #include "presets/PresetFolder.h"
 #include "presets/PresetNames.h"
 #include "presets/VstPresetFormat.h"
-#include "model/MessageKeys.h"
+#include "model/Messages.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -50,25 +50,13 @@ void PresetManager::collectPresetFiles(const std::string& folder)
     scorchwire::collectPresetFiles(folder, paths);
 }
 
-tresult PresetManager::sendInt(const char* key, int64_t value)
+template <typename Fill>
+tresult PresetManager::send(Fill&& fill)
 {
     IPtr<Vst::IMessage> message = owned(controller.allocateMessage());
     if (!message)
         return kResultFalse;
-    message->setMessageID(msg::kIntMessage);
-    message->getAttributes()->setInt(key, value);
-    return controller.sendMessage(message);
-}
-
-tresult PresetManager::sendBinary(const char* key, const void* bytes, uint32_t size, bool& sent)
-{
-    sent = false;
-    IPtr<Vst::IMessage> message = owned(controller.allocateMessage());
-    if (!message)
-        return kResultFalse;
-    message->setMessageID(msg::kBinaryMessage);
-    message->getAttributes()->setBinary(key, bytes, size);
-    sent = true;
+    fill(*message);
     return controller.sendMessage(message);
 }
 
@@ -92,14 +80,17 @@ bool PresetManager::loadVstPreset(const std::string& path)
     controller.setComponentState(streamOver(chunks.componentState));
 
     bool sent = false;
-    const tresult loaded = sendBinary(msg::kLoadVst3Preset, chunks.componentState.data(),
-                                      static_cast<uint32_t>(chunks.componentState.size()), sent);
+    const tresult loaded = send([&](Vst::IMessage& m) {
+        msg::write(m, msg::kLoadPresetState, chunks.componentState.data(),
+                   static_cast<uint32_t>(chunks.componentState.size()));
+        sent = true;
+    });
     if (sent && loaded != kResultOk)
         return false;
 
     const std::string newName = sanitizePresetName(presetBaseName(path));
     if (!newName.empty())
-        sendBinary(msg::kChangePresetName, newName.data(), static_cast<uint32_t>(newName.size()), sent);
+        sendRename(newName);
 
     if (chunks.hasControllerState)
         controller.setControllerState(streamOver(chunks.controllerState));
@@ -113,8 +104,7 @@ bool PresetManager::loadFxpChunk(const std::string& path)
     if (!readPresetFile(path, file) || !parseFxpChunk(file.data(), file.size(), state))
         return false;
     controller.setComponentState(streamOver(state));
-    bool sent = false;
-    sendBinary(msg::kSetChunkVst2, state.data(), static_cast<uint32_t>(state.size()), sent);
+    send([&](Vst::IMessage& m) { msg::write(m, msg::kLoadChunkState, state.data(), static_cast<uint32_t>(state.size())); });
     return true;
 }
 
@@ -124,7 +114,7 @@ bool PresetManager::writeVstPreset(const std::string& path)
         return false;
     // A state held from an earlier request must not be saved as the current one.
     chunk.clear();
-    sendInt(msg::kGetChunk, 1);
+    send([](Vst::IMessage& m) { msg::write(m, msg::kStateRequest); });
     if (chunk.empty())
         return false;
     return writeWholeFile(path, buildVstPreset(chunk.data(), chunk.size()));
@@ -192,18 +182,18 @@ void PresetManager::setComponentChunk(const uint8_t* bytes, uint32_t size)
 
 void PresetManager::requestPresetName()
 {
-    sendInt(msg::kGetPresetName, 1);
+    send([](Vst::IMessage& m) { msg::write(m, msg::kPresetNameRequest); });
 }
 
 int32_t PresetManager::requestCurrentPresetIndex()
 {
-    sendInt(msg::kGetCurrentPresetIndex, 1);
+    send([](Vst::IMessage& m) { msg::write(m, msg::kPresetIndexRequest); });
     return currentIndex;
 }
 
 void PresetManager::saveCurrentPresetIndex()
 {
-    sendInt(msg::kSaveCurrentPresetIndex, currentIndex);
+    send([&](Vst::IMessage& m) { msg::write(m, msg::kSavePresetIndex, currentIndex); });
 }
 
 void PresetManager::renamePreset(const std::string& newName)
@@ -211,8 +201,12 @@ void PresetManager::renamePreset(const std::string& newName)
     const std::string cleaned = sanitizePresetName(newName);
     if (cleaned.empty())
         return;
-    bool sent = false;
-    sendBinary(msg::kChangePresetName, cleaned.data(), static_cast<uint32_t>(cleaned.size()), sent);
+    sendRename(cleaned);
+}
+
+void PresetManager::sendRename(const std::string& newName)
+{
+    send([&](Vst::IMessage& m) { msg::write(m, msg::kRenamePreset, newName.data(), static_cast<uint32_t>(newName.size())); });
 }
 
 std::string PresetManager::defaultSaveFileName() const

@@ -65,8 +65,10 @@ public:
 
 private:
     void stepTo(int32_t index);
-    Steinberg::tresult sendInt(const char* key, int64_t value);
-    Steinberg::tresult sendBinary(const char* key, const void* bytes, uint32_t size, bool& sent);
+    // Sends a fresh message that fill writes; kResultFalse when none could be made.
+    template <typename Fill>
+    Steinberg::tresult send(Fill&& fill);
+    void sendRename(const std::string& newName);
 
     PresetControllerPort& controller;
     PresetDisplay* presetDisplay = nullptr;

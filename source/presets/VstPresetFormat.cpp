@@ -1,7 +1,7 @@
 #include "presets/VstPresetFormat.h"
 
+#include "model/ProcessorState.h"
 #include "presets/ByteReader.h"
-#include "presets/ProcessorStateCheck.h"
 
 #include <cctype>
 #include <cstring>
@@ -97,7 +97,7 @@ bool parseVstPreset(const uint8_t* data, size_t size, VstPresetChunks& chunks)
 
     VstPresetChunks result;
     if (!copyChunk(data, size, component, result.componentState)
-        || !isCompleteProcessorState(result.componentState.data(), result.componentState.size()))
+        || !processor_state::isComplete(result.componentState.data(), result.componentState.size()))
         return false;
     if (controller.found) {
         if (!copyChunk(data, size, controller, result.controllerState))

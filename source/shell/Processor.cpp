@@ -1,8 +1,10 @@
 #include "shell/Processor.h"
 
-#include "engine/DistortionEngine.h"
 #include "dsp/DenormalGuard.h"
-#include "model/MessageKeys.h"
+#include "engine/DistortionEngine.h"
+#include "model/Messages.h"
+#include "model/ProcessorState.h"
+#include "settings/SettingsFile.h"
 #include "shell/PluginIds.h"
 
 #include "pluginterfaces/base/ibstream.h"
@@ -20,6 +22,9 @@ namespace Vst {
 
 namespace {
 
+namespace msg = ::scorchwire::msg;
+namespace processor_state = ::scorchwire::processor_state;
+
 constexpr uint32 kTimerPeriodMs = 10;
 
 int32 speakerCount(SpeakerArrangement arr)
@@ -33,6 +38,7 @@ Scorchwire::Scorchwire()
 {
     setControllerClass(::scorchwire::kControllerUID);
     engine = new ::scorchwire::DistortionEngine;
+    ::scorchwire::ensureSettingsFileExists();
     timer = Timer::create(this, kTimerPeriodMs);
     askHost = true;
 }
@@ -182,13 +188,13 @@ tresult PLUGIN_API Scorchwire::process(ProcessData& data)
             if (events->getEvent(i, e) != kResultTrue)
                 continue;
             if (e.type == Event::kNoteOnEvent)
-                engine->pushNote(1, e.noteOn.pitch, static_cast<int32>(e.noteOn.velocity * 127.0f),
+                engine->displayTaps().pushNote(1, e.noteOn.pitch, static_cast<int32>(e.noteOn.velocity * 127.0f),
                                  e.sampleOffset);
             else if (e.type == Event::kNoteOffEvent)
-                engine->pushNote(2, e.noteOff.pitch,
+                engine->displayTaps().pushNote(2, e.noteOff.pitch,
                                  static_cast<int32>(e.noteOff.velocity * 127.0f), e.sampleOffset);
         }
-        engine->endNoteIntake();
+        engine->displayTaps().endNoteIntake();
     }
 
     if (data.numOutputs == 0 || !data.outputs)
@@ -230,10 +236,22 @@ tresult PLUGIN_API Scorchwire::process(ProcessData& data)
     return kResultOk;
 }
 
-tresult Scorchwire::applyStateBytes(const void* bytes, int64 size)
+void Scorchwire::loadState(const uint8_t* bytes, size_t size)
 {
-    MemoryStream stream(const_cast<void*>(bytes), static_cast<TSize>(size));
-    return setState(&stream);
+    const processor_state::Contents contents = processor_state::read(bytes, size);
+    // A stream cut short applies the complete values it still holds.
+    for (int32 id = 0; id < contents.valueCount; ++id)
+        engine->setParameter(id, contents.values[id]);
+    if (contents.name)
+        preset.setName(contents.name, contents.nameLength);
+}
+
+int32 Scorchwire::saveState(uint8_t* bytes)
+{
+    double values[::scorchwire::kNumParameters];
+    engine->storedValues(values);
+    const std::string& name = preset.nameForState();
+    return processor_state::write(values, name.data(), name.size(), bytes);
 }
 
 tresult PLUGIN_API Scorchwire::setState(IBStream* state)
@@ -247,16 +265,16 @@ tresult PLUGIN_API Scorchwire::setState(IBStream* state)
         return kResultFalse;
     if (state->seek(0, IBStream::kIBSeekSet, nullptr) != kResultOk)
         return kResultFalse;
-    // Only the first kMaxStateBytes can matter to the loader: read no more than that, so that a
-    // huge stream costs neither memory nor time.
-    uint8 bytes[::scorchwire::DistortionEngine::kMaxStateBytes];
+    // Only the first bytes of a state's largest size can matter: read no more than that, so that
+    // a huge stream costs neither memory nor time.
+    uint8 bytes[processor_state::kMaxBytes];
     const int32 wanted = static_cast<int32>(
         std::min<int64>(size, static_cast<int64>(sizeof(bytes))));
     int32 got = 0;
     if (state->read(bytes, wanted, &got) != kResultOk)
         got = 0;
     got = std::max<int32>(0, std::min(got, wanted));
-    engine->loadState(bytes, got);
+    loadState(bytes, static_cast<size_t>(got));
     return kResultOk;
 }
 
@@ -264,68 +282,53 @@ tresult PLUGIN_API Scorchwire::getState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    uint8 bytes[::scorchwire::DistortionEngine::kMaxStateBytes];
-    const int32 size = engine->saveState(bytes);
+    uint8 bytes[processor_state::kMaxBytes];
+    const int32 size = saveState(bytes);
     int32 written = 0;
     return state->write(bytes, size, &written);
 }
 
-void Scorchwire::sendBinary(const char* key, const void* bytes, uint32 size)
+template <typename Fill>
+tresult Scorchwire::send(Fill&& fill)
 {
     IPtr<IMessage> message = owned(allocateMessage());
     if (!message)
-        return;
-    message->setMessageID(::scorchwire::msg::kBinaryMessage);
-    message->getAttributes()->setBinary(key, bytes, size);
-    sendMessage(message);
-}
-
-void Scorchwire::sendInt(const char* key, int64 value)
-{
-    IPtr<IMessage> message = owned(allocateMessage());
-    if (!message)
-        return;
-    message->setMessageID(::scorchwire::msg::kIntMessage);
-    message->getAttributes()->setInt(key, value);
-    sendMessage(message);
+        return kResultFalse;
+    fill(*message);
+    return sendMessage(message);
 }
 
 void Scorchwire::sendPresetName()
 {
-    const std::string& name = engine->presetName();
+    const std::string& name = preset.name();
     if (!name.empty())
-        sendBinary(::scorchwire::msg::kSendPresetName, name.data(),
-                   static_cast<uint32>(name.size()));
+        send([&](IMessage& m) { msg::write(m, msg::kPresetNameAnswer, name.data(), static_cast<uint32>(name.size())); });
 }
 
 tresult Scorchwire::handleBinaryMessage(IMessage* message, bool& handled)
 {
-    namespace m = ::scorchwire::msg;
-    IAttributeList* attributes = message->getAttributes();
-    if (!attributes)
+    if (!message->getAttributes())
         return kResultFalse;
-    const void* data = nullptr;
-    uint32 size = 0;
-    if (attributes->getBinary(m::kLoadPreset, data, size) == kResultOk) {
-        engine->loadState(static_cast<const uint8*>(data), data ? static_cast<int32>(size) : 0);
+    msg::ByteView bytes;
+    if (msg::read(*message, msg::kLoadState, bytes)) {
+        loadState(bytes.data, bytes.size);
         handled = true;
         return kResultOk;
     }
     // The message carries the preset file's component-state bytes; an empty chunk is no preset.
-    if (attributes->getBinary(m::kLoadVst3Preset, data, size) == kResultOk && data && size > 0) {
+    if (msg::read(*message, msg::kLoadPresetState, bytes) && bytes.size > 0) {
         handled = true;
-        return applyStateBytes(data, size) == kResultOk ? kResultOk : kResultFalse;
+        MemoryStream stream(const_cast<uint8_t*>(bytes.data), static_cast<TSize>(bytes.size));
+        return setState(&stream) == kResultOk ? kResultOk : kResultFalse;
     }
-    if (attributes->getBinary(m::kChangePresetName, data, size) == kResultOk) {
-        engine->setPresetName(static_cast<const char*>(data), data ? static_cast<int32>(size) : 0);
+    if (msg::read(*message, msg::kRenamePreset, bytes)) {
+        preset.setName(reinterpret_cast<const char*>(bytes.data), static_cast<int32>(bytes.size));
         sendPresetName();
     }
     // The chunk of a loaded .fxp/.fxb file is a processor state: taking it here makes the sound
-    // follow the file, not only the controller's knobs. Only the first kMaxStateBytes can matter.
-    if (attributes->getBinary(m::kSetChunkVst2, data, size) == kResultOk) {
-        const uint32 used = std::min<uint32>(
-            data ? size : 0, static_cast<uint32>(::scorchwire::DistortionEngine::kMaxStateBytes));
-        engine->loadState(static_cast<const uint8*>(data), static_cast<int32>(used));
+    // follow the file, not only the controller's knobs. Only a state's largest size can matter.
+    if (msg::read(*message, msg::kLoadChunkState, bytes)) {
+        loadState(bytes.data, std::min<size_t>(bytes.size, processor_state::kMaxBytes));
         handled = true;
         return kResultOk;
     }
@@ -334,21 +337,17 @@ tresult Scorchwire::handleBinaryMessage(IMessage* message, bool& handled)
 
 void Scorchwire::handleIntMessage(IMessage* message)
 {
-    namespace m = ::scorchwire::msg;
-    IAttributeList* attributes = message->getAttributes();
-    if (!attributes)
-        return;
-    int64 value = 0;
-    if (attributes->getInt(m::kGetPresetName, value) == kResultOk)
+    if (msg::read(*message, msg::kPresetNameRequest))
         sendPresetName();
-    if (attributes->getInt(m::kGetCurrentPresetIndex, value) == kResultOk)
-        sendInt(m::kSendCurrentPresetIndex, engine->presetIndex());
-    if (attributes->getInt(m::kSaveCurrentPresetIndex, value) == kResultOk)
-        engine->setPresetIndex(static_cast<int32>(static_cast<uint32>(value & 0xffffffff)));
-    if (attributes->getInt(m::kGetChunk, value) == kResultOk) {
-        uint8 bytes[::scorchwire::DistortionEngine::kMaxStateBytes];
-        const int32 size = engine->saveState(bytes);
-        sendBinary(m::kCopyComponentChunk, bytes, static_cast<uint32>(size));
+    if (msg::read(*message, msg::kPresetIndexRequest))
+        send([&](IMessage& m) { msg::write(m, msg::kPresetIndexAnswer, preset.index()); });
+    int32_t index = 0;
+    if (msg::read(*message, msg::kSavePresetIndex, index))
+        preset.setIndex(index);
+    if (msg::read(*message, msg::kStateRequest)) {
+        uint8 bytes[processor_state::kMaxBytes];
+        const int32 size = saveState(bytes);
+        send([&](IMessage& m) { msg::write(m, msg::kStateAnswer, bytes, static_cast<uint32>(size)); });
     }
 }
 
@@ -357,12 +356,12 @@ tresult PLUGIN_API Scorchwire::notify(IMessage* message)
     if (!message)
         return kInvalidArgument;
     const char* id = message->getMessageID();
-    if (id && std::strcmp(id, ::scorchwire::msg::kBinaryMessage) == 0) {
+    if (id && std::strcmp(id, msg::kBinaryMessage) == 0) {
         bool handled = false;
         const tresult result = handleBinaryMessage(message, handled);
         if (handled)
             return result;
-    } else if (id && std::strcmp(id, ::scorchwire::msg::kIntMessage) == 0) {
+    } else if (id && std::strcmp(id, msg::kIntMessage) == 0) {
         handleIntMessage(message);
     }
     return AudioEffect::notify(message);
@@ -370,39 +369,24 @@ tresult PLUGIN_API Scorchwire::notify(IMessage* message)
 
 void Scorchwire::onTimer(Timer*)
 {
-    namespace m = ::scorchwire::msg;
-    if (askHost) {
-        IPtr<IMessage> message = owned(allocateMessage());
-        tresult sent = kResultFalse;
-        if (message) {
-            message->setMessageID(m::kIntMessage);
-            message->getAttributes()->setInt(m::kAskPresonus, 1);
-            sent = sendMessage(message);
-        }
-        if (sent != kResultOk)
-            askHost = false;
-    }
+    if (askHost && send([](IMessage& m) { msg::write(m, msg::kAskHost); }) != kResultOk)
+        askHost = false;
 
-    ::scorchwire::PendingNotes& notes = engine->pendingNotes();
+    ::scorchwire::DisplayTaps& taps = engine->displayTaps();
+    ::scorchwire::PendingNotes& notes = taps.pendingNotes();
     if (notes.pending()) {
-        IPtr<IMessage> message = owned(allocateMessage());
-        if (message) {
-            ::scorchwire::NoteRecord records[::scorchwire::PendingNotes::kCapacity];
+        send([&](IMessage& m) {
+            msg::NoteRecord records[::scorchwire::PendingNotes::kCapacity];
             const int32 count = notes.take(records);
-            message->setMessageID(m::kBinaryMessage);
-            message->getAttributes()->setBinary(m::kMidiNote, records,
-                                                static_cast<uint32>(count * sizeof(records[0])));
-            sendMessage(message);
-        }
+            msg::write(m, msg::kNotes, records, static_cast<uint32>(count * sizeof(records[0])));
+        });
         notes.clearPending();
     }
 
     int8_t scope[::scorchwire::ScopeRing::kSize];
-    const int32 scopeBytes = engine->scopeRing().drain(scope);
-    sendBinary(m::kAudioData, scope, static_cast<uint32>(scopeBytes));
-
-    const float peaks[2] = {engine->peak(0), engine->peak(1)};
-    sendBinary(m::kMasterVuMeter, peaks, sizeof(peaks));
+    const int32 scopeBytes = taps.scopeRing().drain(scope);
+    send([&](IMessage& m) { msg::write(m, msg::kScopeSamples, scope, static_cast<uint32>(scopeBytes)); });
+    send([&](IMessage& m) { msg::write(m, msg::MeterLevels{taps.peak(0), taps.peak(1)}); });
 }
 
 } // namespace Vst

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "audioeffect.h"
+#include "shell/CurrentPreset.h"
 #include "timer.h"
+
+#include <cstdint>
 
 namespace scorchwire {
 class DistortionEngine;
@@ -48,11 +51,16 @@ private:
     tresult handleBinaryMessage(IMessage* message, bool& handled);
     void handleIntMessage(IMessage* message);
     void sendPresetName();
-    void sendBinary(const char* key, const void* bytes, uint32 size);
-    void sendInt(const char* key, int64 value);
-    tresult applyStateBytes(const void* bytes, int64 size);
+    // Sends a fresh message that fill writes.
+    template <typename Fill>
+    tresult send(Fill&& fill);
+    // Applies processor-state bytes: the complete values they hold and the preset name.
+    void loadState(const uint8_t* bytes, size_t size);
+    // The current state into bytes (kMaxBytes of the processor state); returns its size.
+    int32 saveState(uint8_t* bytes);
 
     ::scorchwire::DistortionEngine* engine = nullptr;
+    ::scorchwire::CurrentPreset preset;
     Timer* timer = nullptr;
     bool askHost = true;
     FUnknown* runLoopContext = nullptr;

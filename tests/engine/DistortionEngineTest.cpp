@@ -14,18 +14,6 @@ using namespace scorchwire;
 
 namespace {
 
-class TempDataHome {
-public:
-    TempDataHome()
-    {
-        char pattern[] = "/tmp/scorchwire-engine-XXXXXX";
-        folder = mkdtemp(pattern);
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    }
-    ~TempDataHome() { std::system(("rm -rf '" + folder + "'").c_str()); }
-    std::string folder;
-};
-
 std::unique_ptr<DistortionEngine> makeEngine(int channels = 2, double rate = 44100.0)
 {
     auto engine = std::make_unique<DistortionEngine>();
@@ -57,120 +45,19 @@ std::vector<float> run(DistortionEngine& engine, const std::vector<float>& left,
     return outL;
 }
 
-std::vector<uint8_t> saved(DistortionEngine& engine)
-{
-    std::vector<uint8_t> bytes(DistortionEngine::kMaxStateBytes);
-    bytes.resize(static_cast<size_t>(engine.saveState(bytes.data())));
-    return bytes;
-}
-
-std::vector<uint8_t> stateWithCount(int32_t count, int values, const std::string& name, int nameLength)
-{
-    std::vector<uint8_t> bytes(8);
-    bytes[0] = 1;
-    std::memcpy(bytes.data() + 4, &count, 4);
-    for (int i = 0; i < values; ++i) {
-        const double v = 0.25;
-        const auto* p = reinterpret_cast<const uint8_t*>(&v);
-        bytes.insert(bytes.end(), p, p + 8);
-    }
-    bytes.push_back(static_cast<uint8_t>(nameLength));
-    bytes.insert(bytes.end(), name.begin(), name.end());
-    return bytes;
-}
-
 } // namespace
 
-class DistortionEngineTest : public ::testing::Test {
-protected:
-    TempDataHome home;
-};
+class DistortionEngineTest : public ::testing::Test {};
 
-TEST_F(DistortionEngineTest, FreshStateHoldsDefaultsAndTheDefaultName)
+TEST_F(DistortionEngineTest, FreshEngineStoresTheTableDefaults)
 {
     auto engine = makeEngine();
-    const auto bytes = saved(*engine);
-    ASSERT_EQ(bytes.size(), 152u);
-    int32_t version = 0, count = 0;
-    std::memcpy(&version, bytes.data(), 4);
-    std::memcpy(&count, bytes.data() + 4, 4);
-    EXPECT_EQ(version, 1);
-    EXPECT_EQ(count, 17);
+    double values[kNumParameters];
+    engine->storedValues(values);
     for (int id = 0; id < kNumParameters; ++id) {
-        double v = 0;
-        std::memcpy(&v, bytes.data() + 8 + 8 * id, 8);
         const bool half = id == 0 || id == 6 || (id >= 9 && id <= 12);
-        EXPECT_EQ(v, half ? 0.5 : 0.0) << "parameter " << id;
+        EXPECT_EQ(values[id], half ? 0.5 : 0.0) << "parameter " << id;
     }
-    EXPECT_EQ(bytes[144], 7);
-    EXPECT_EQ(std::string(bytes.begin() + 145, bytes.end()), "Default");
-}
-
-TEST_F(DistortionEngineTest, CreatesTheSettingsFile)
-{
-    auto engine = makeEngine();
-    FILE* f = std::fopen((home.folder + "/Hexafonics/Scorchwire/Scorchwire.conf").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-}
-
-TEST_F(DistortionEngineTest, LoadStateReadsOnlyWhatIsThere)
-{
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> bytes;
-        double expectedCutoff;
-        std::string expectedName;
-    };
-    const std::string keep = "Default";
-    std::vector<Case> cases = {
-        {"count 20: values 0-16, name right after the 17th", stateWithCount(20, 17, "Lead", 4), 0.25, "Lead"},
-        {"name length 0 keeps the name", stateWithCount(17, 17, "", 0), 0.25, keep},
-        {"name length 200 keeps the name", stateWithCount(17, 17, std::string(200, 'x'), 200), 0.25, keep},
-        {"name cut short keeps the name", stateWithCount(17, 17, "Lea", 4), 0.25, keep},
-        {"count 0 applies nothing but the name", stateWithCount(0, 0, "Solo", 4), 0.5, "Solo"},
-        {"negative count", stateWithCount(-5, 0, "Neg", 3), 0.5, "Neg"},
-        {"values cut after the fifth", stateWithCount(17, 5, "", 0), 0.25, keep},
-        {"header only", std::vector<uint8_t>(8, 0), 0.5, keep},
-        {"shorter than the header", std::vector<uint8_t>(5, 0xff), 0.5, keep},
-    };
-    cases[6].bytes.resize(8 + 5 * 8 + 3); // cut inside the sixth value
-
-    for (const auto& c : cases) {
-        auto engine = makeEngine();
-        engine->loadState(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
-        EXPECT_EQ(engine->getParameter(kCutoff), c.expectedCutoff) << c.what;
-        EXPECT_EQ(engine->presetName(), c.expectedName) << c.what;
-    }
-}
-
-TEST_F(DistortionEngineTest, TruncatedStateAppliesCompleteValuesOnly)
-{
-    auto engine = makeEngine();
-    auto bytes = stateWithCount(17, 17, "", 0);
-    bytes.resize(8 + 5 * 8 + 3);
-    engine->loadState(bytes.data(), static_cast<int32_t>(bytes.size()));
-    EXPECT_EQ(engine->getParameter(4), 0.25);
-    EXPECT_EQ(engine->getParameter(5), 0.0) << "the sixth value is incomplete";
-}
-
-TEST_F(DistortionEngineTest, LongNamesAreCutTo127BytesInTheEngineToo)
-{
-    auto engine = makeEngine();
-    const std::string name(150, 'n');
-    engine->setPresetName(name.data(), static_cast<int32_t>(name.size()));
-    const auto bytes = saved(*engine);
-    EXPECT_EQ(bytes.size(), 145u + 127u);
-    EXPECT_EQ(bytes[144], 127);
-    EXPECT_EQ(engine->presetName().size(), 127u);
-}
-
-TEST_F(DistortionEngineTest, NameStopsAtNulAndIsPaddedToThePayloadSize)
-{
-    auto engine = makeEngine();
-    const char payload[] = {'A', '\0', 'B', 'C'};
-    engine->setPresetName(payload, 4);
-    EXPECT_EQ(engine->presetName(), std::string("A\0\0\0", 4));
 }
 
 TEST_F(DistortionEngineTest, SwitchesArmTheirFadesOnlyOnRealChanges)
@@ -179,14 +66,14 @@ TEST_F(DistortionEngineTest, SwitchesArmTheirFadesOnlyOnRealChanges)
         const char* what;
         int id;
         double first, second;
-        int fade;
+        SwitchFades::Which fade;
         bool armed;
     } cases[] = {
-        {"filter type re-sent as 0.25", kFilterType, 0.25, 0.25, DistortionEngine::kFilterFade, false},
-        {"filter type re-sent as 0.3 (inexact in float)", kFilterType, 0.3, 0.3, DistortionEngine::kFilterFade, true},
-        {"algorithm re-sent as 0.5", kDistoSelect, 0.5, 0.5, DistortionEngine::kAlgorithmFade, false},
-        {"Punch 0.2 to 0.7", kPunch, 0.2, 0.7, DistortionEngine::kPunchFade, false},
-        {"Punch 0.2 to 0", kPunch, 0.2, 0.0, DistortionEngine::kPunchFade, true},
+        {"filter type re-sent as 0.25", kFilterType, 0.25, 0.25, SwitchFades::kFilter, false},
+        {"filter type re-sent as 0.3 (inexact in float)", kFilterType, 0.3, 0.3, SwitchFades::kFilter, true},
+        {"algorithm re-sent as 0.5", kDistoSelect, 0.5, 0.5, SwitchFades::kAlgorithm, false},
+        {"Punch 0.2 to 0.7", kPunch, 0.2, 0.7, SwitchFades::kPunch, false},
+        {"Punch 0.2 to 0", kPunch, 0.2, 0.0, SwitchFades::kPunch, true},
     };
     const std::vector<float> one(1, 0.0f);
     for (const auto& c : cases) {
@@ -208,13 +95,13 @@ TEST_F(DistortionEngineTest, TwoSwitchesInOneBlockFadeOneAfterTheOther)
     engine->setParameter(kFilterType, 0.5);
     engine->setParameter(kDistoSelect, 0.25);
     run(*engine, silence, silence, {1});
-    EXPECT_TRUE(engine->fade(DistortionEngine::kFilterFade).mixing());
-    EXPECT_EQ(engine->fade(DistortionEngine::kAlgorithmFade).position(), 0) << "waits its turn";
+    EXPECT_TRUE(engine->fade(SwitchFades::kFilter).mixing());
+    EXPECT_EQ(engine->fade(SwitchFades::kAlgorithm).position(), 0) << "waits its turn";
     run(*engine, silence, silence, {439});
-    EXPECT_FALSE(engine->fade(DistortionEngine::kFilterFade).mixing());
-    EXPECT_EQ(engine->fade(DistortionEngine::kAlgorithmFade).position(), 0);
+    EXPECT_FALSE(engine->fade(SwitchFades::kFilter).mixing());
+    EXPECT_EQ(engine->fade(SwitchFades::kAlgorithm).position(), 0);
     run(*engine, silence, silence, {440});
-    EXPECT_FALSE(engine->fade(DistortionEngine::kAlgorithmFade).mixing());
+    EXPECT_FALSE(engine->fade(SwitchFades::kAlgorithm).mixing());
 }
 
 TEST_F(DistortionEngineTest, DistortionRunsIn64SampleChunksWhateverTheHostBlock)
@@ -293,8 +180,8 @@ TEST_F(DistortionEngineTest, PeakTapTakesTheLargestMagnitudePerBlock)
         right[i] = 0.2f;
     }
     run(*engine, left, right, std::vector<int>(17, 512));
-    EXPECT_NEAR(engine->peak(0), 0.8f, 0.02f) << "the negative excursion counts";
-    EXPECT_NEAR(engine->peak(1), 0.2f, 0.02f);
+    EXPECT_NEAR(engine->displayTaps().peak(0), 0.8f, 0.02f) << "the negative excursion counts";
+    EXPECT_NEAR(engine->displayTaps().peak(1), 0.2f, 0.02f);
 }
 
 TEST_F(DistortionEngineTest, AbsorptionClosesTheLowpass)

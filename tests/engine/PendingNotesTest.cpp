@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using scorchwire::NoteRecord;
+using scorchwire::msg::NoteRecord;
 using scorchwire::PendingNotes;
 
 TEST(PendingNotes, RecordsFieldsInMessageOrder)

@@ -50,6 +50,13 @@ TEST(ProcessorMessages, PresetNameRequestsAndRenames)
     p.sendBinary("changepresetname", inner, 3);
     EXPECT_EQ(stateName(p.state()), std::string("X\0\0", 3));
 
+    // A state keeps 127 bytes of a longer name, and the name stays cut from then on.
+    const std::string longName(150, 'n');
+    p.sendBinary("changepresetname", longName.data(), static_cast<uint32>(longName.size()));
+    EXPECT_EQ(stateName(p.state()), std::string(127, 'n'));
+    p.sendInt("getpresetname", 1);
+    EXPECT_EQ(lastBinary(p.peer, "sendpresetname").size(), 127u);
+
     // An empty name is not announced.
     p.peer.clear();
     p.sendBinary("changepresetname", "", 0);

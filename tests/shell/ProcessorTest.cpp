@@ -244,3 +244,14 @@ TEST(Processor, NonFiniteInputNeverLeavesAsNonFinite)
             ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << algorithm;
     }
 }
+
+TEST(Processor, CreatesTheSettingsFile)
+{
+    bundle();
+    const std::string settings = std::string(std::getenv("XDG_DATA_HOME")) + "/Hexafonics/Scorchwire/Scorchwire.conf";
+    std::remove(settings.c_str());
+    LoneProcessor p;
+    FILE* f = std::fopen(settings.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+}

@@ -1,22 +1,11 @@
 #include "PresetSession.h"
 
-#include "model/MessageKeys.h"
-
-#include <cstring>
+#include "model/Messages.h"
 
 namespace scorchwire::render {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-
-namespace {
-
-bool sameId(FIDString id, const char* expected)
-{
-    return id && std::strcmp(id, expected) == 0;
-}
-
-} // namespace
 
 PresetSession::PresetSession(host::HostedPlugin& plugin) : plugin(plugin)
 {
@@ -70,26 +59,16 @@ tresult PLUGIN_API PresetSession::notify(IMessage* message)
     if (!message || !controllerConnection)
         return kInvalidArgument;
     tresult result = controllerConnection->notify(message);
-    IAttributeList* attributes = message->getAttributes();
-    if (!attributes)
-        return result;
-    const FIDString id = message->getMessageID();
-    const void* data = nullptr;
-    uint32 size = 0;
-    if (sameId(id, msg::kBinaryMessage)) {
-        if (attributes->getBinary(msg::kSendPresetName, data, size) == kResultOk) {
-            const char* text = static_cast<const char*>(data);
-            manager.showPresetName(std::string(text, text ? strnlen(text, size) : 0));
-        }
-        if (attributes->getBinary(msg::kCopyComponentChunk, data, size) == kResultOk) {
-            manager.setComponentChunk(static_cast<const uint8_t*>(data), size);
-            result = kResultOk;
-        }
-    } else if (sameId(id, msg::kIntMessage)) {
-        int64 value = 0;
-        if (attributes->getInt(msg::kSendCurrentPresetIndex, value) == kResultOk)
-            manager.setCurrentPresetIndex(static_cast<int32>(value));
+    msg::ByteView bytes;
+    if (msg::read(*message, msg::kPresetNameAnswer, bytes))
+        manager.showPresetName(std::string(msg::textUpToNul(bytes.data, bytes.size)));
+    if (msg::read(*message, msg::kStateAnswer, bytes)) {
+        manager.setComponentChunk(bytes.data, bytes.size);
+        result = kResultOk;
     }
+    int32_t index = 0;
+    if (msg::read(*message, msg::kPresetIndexAnswer, index))
+        manager.setCurrentPresetIndex(index);
     return result;
 }
 

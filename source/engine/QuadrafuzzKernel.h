@@ -1,0 +1,25 @@
+#pragma once
+
+#include "dsp/QuadrafuzzStage.h"
+
+namespace scorchwire {
+
+// Quadrafuzz as one of the engine's nine algorithm blocks: the drive and the four band drives
+// reach the stage's controls; it has no second control and oversamples by itself.
+class QuadrafuzzKernel {
+public:
+    static constexpr bool kOversampled = false; // eight times, inside the stage
+    static constexpr int kBandCount = QuadrafuzzStage::kBandCount;
+
+    void setParam1(float v) { stage.setControl(QuadrafuzzStage::kDriveControl, v); }
+    void setParam2(float /*unused*/) {}
+    // band 0 ... 3, from low to high
+    void setBandDrive(int band, float v) { stage.setControl(QuadrafuzzStage::kLowDriveControl + band, v); }
+    void prepare(double /*hostRate*/) {} // works as if the host ran at 44.1 kHz
+    void process(float* buffer, int n) { stage.process(buffer, buffer, n); }
+
+private:
+    QuadrafuzzStage stage;
+};
+
+} // namespace scorchwire
