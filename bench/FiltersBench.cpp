@@ -49,7 +49,7 @@ void reportPerSample(benchmark::State& state, int samplesPerIteration)
 
 void BM_ResonantLowpass4(benchmark::State& state)
 {
-    const int mode = static_cast<int>(state.range(0));
+    const auto mode = static_cast<scorchwire::ResonantLowpass4::Mode>(state.range(0));
     const std::vector<float> input = testSignal();
     const std::vector<float> sweep = cutoffSweep();
     scorchwire::ResonantLowpass4 filter;
@@ -77,7 +77,7 @@ void BM_LadderFilter(benchmark::State& state)
     std::size_t offset = 0;
     for (auto _ : state) {
         for (int i = 0; i < kChunk; ++i) {
-            filter.setMode(static_cast<int>(state.range(0)));
+            filter.setMode(static_cast<scorchwire::LadderFilter::Mode>(state.range(0)));
             filter.setCutoff(static_cast<float>(kRate) * (sweep[offset + i] * 0.5f) + 5.0f);
             filter.setResonance(0.6f);
             chunk[i] = filter.process(input[offset + i]);

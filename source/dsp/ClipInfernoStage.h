@@ -2,6 +2,7 @@
 
 #include "dsp/DiodeClipperModel.h"
 #include "dsp/HighPass3.h"
+#include "dsp/KernelRates.h"
 #include "dsp/OnePoleSmoother.h"
 
 namespace scorchwire {
@@ -30,7 +31,7 @@ public:
     float level() const { return diodeClipper.level(); }
 
 private:
-    int rate = 44100;
+    int rate = static_cast<int>(kDesignRate);
     float drive = 0.0f;
     HighPass3 highPass;
     OnePoleSmoother driveSmoother;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/KernelRates.h"
+
 #include <limits>
 
 namespace scorchwire {
@@ -39,7 +41,7 @@ private:
 
     float drive = 0.5f;
     float gain = 0.9f;
-    double c = 44100.0; // circuit rate the coefficients are evaluated at
+    double c = kDesignRate; // circuit rate the coefficients are evaluated at
     double fs = 0.0; // smoothed 1 - drive
     double gs = 0.0; // smoothed 1 - gain
     double v[kNetworkOrder] = {}; // input network history, v[0] = v[n-1]

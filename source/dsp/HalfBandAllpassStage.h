@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/KernelRates.h"
 #include "dsp/SimdLanes.h"
 
 #include <cstddef>
@@ -176,10 +177,19 @@ public:
     void reset();
 
 protected:
-    // Null for a channel outside 0 .. channels() - 1.
-    OversamplingChannel* channelState(int channel)
+    // Runs body(steep, relaxed) over the channel's two half-band paths and keeps their new
+    // memories; a channel outside 0 .. channels() - 1 runs nothing.
+    template <typename Body>
+    void withPaths(int channel, Body&& body)
     {
-        return channel >= 0 && channel < channelCount ? &states[static_cast<std::size_t>(channel)] : nullptr;
+        if (channel < 0 || channel >= channelCount)
+            return;
+        OversamplingChannel& state = states[static_cast<std::size_t>(channel)];
+        HalfBandAllpassPaths<OversamplingChannel::kSteepCoefficients> steep(state.steep);
+        HalfBandAllpassPaths<OversamplingChannel::kRelaxedCoefficients> relaxed(state.relaxed);
+        body(steep, relaxed);
+        steep.store(state.steep);
+        relaxed.store(state.relaxed);
     }
 
 private:
@@ -187,9 +197,8 @@ private:
     int channelCount = 0;
 };
 
-constexpr int kOversamplingFactor = 4;
 // The engine's chunk and the caller-owned scratch that holds it at four times the rate.
 constexpr int kOversamplingMaxChunk = 64;
-constexpr int kOversamplingScratchSize = kOversamplingFactor * kOversamplingMaxChunk;
+constexpr int kOversamplingScratchSize = kKernelOversampling * kOversamplingMaxChunk;
 
 } // namespace scorchwire

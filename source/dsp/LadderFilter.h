@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/KernelRates.h"
+
 namespace scorchwire {
 
 // Four-pole ladder with a soft saturator in the feedback path, run at four times the caller's
@@ -45,7 +47,7 @@ public:
     // Input gain, 0 .. 4.
     void setDrive(float amount);
 
-    void setMode(int outputMode) { mode = outputMode; }
+    void setMode(Mode outputMode) { mode = outputMode; }
 
     // The cut-off in use after clamping.
     float cutoffHz() const { return cutoff; }
@@ -81,7 +83,7 @@ public:
     static void processPair(LadderFilter& left, LadderFilter& right, float& xLeft, float& xRight);
 
 private:
-    static constexpr float kDefaultRate = 44100.0f;
+    static constexpr float kDefaultRate = static_cast<float>(kDesignRate);
     static constexpr float kTwoPi = 6.28318530717958647692f;
     static constexpr float kMinCutoff = 5.0f;
     static constexpr float kMaxResonance = 1.8f;
@@ -127,7 +129,7 @@ private:
     float feedbackMix = 0.5f;
     float drive = 0.5f;
     float previousInput = 0.0f;
-    int mode = kLowpass24;
+    Mode mode = kLowpass24;
 };
 
 } // namespace scorchwire

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/KernelRates.h"
 #include "dsp/OnePoleSmoother.h"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ public:
     void process(float* left, float* right, int n);
 
 private:
-    static constexpr int kDefaultRate = 44100;
+    static constexpr int kDefaultRate = static_cast<int>(kDesignRate);
     static constexpr float kDefaultControl[kNumControls] = {0.0f, 0.25f, 1.0f, 0.25f, 0.5f, 0.0f};
     // The controls above times their scales 128, 128, 16, 128, 128 (the flag for saturation).
     static constexpr std::int32_t kDefaultSteps[kNumControls] = {0, 32, 16, 32, 64, 0};

@@ -1,4 +1,7 @@
 #include "dsp/QuadrafuzzStage.h"
+#include "dsp/KernelRates.h"
+
+#include "dsp/SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +13,7 @@ namespace scorchwire {
 namespace {
 
 // The block's own idea of the sample rate; nothing changes it.
-constexpr double kRate = 44100.0;
+constexpr double kRate = kDesignRate;
 constexpr int kFactor = PolyphaseFirResampler::kFactor;
 constexpr double kDriveSmoothingMs = 4.0;
 
@@ -41,12 +44,6 @@ constexpr float kShaperDriveScale = 150.0f;
 
 constexpr float kInitialControls[QuadrafuzzStage::kControlCount] = { 0.0f, 0.8f, 0.8f, 0.0f, 0.8f, 0.5f, 0.5f, 0.5f, 0.5f };
 
-// Vectors of the compiler's generic vector extension: element-wise operations that round exactly
-// like the scalar ones, so results do not depend on whether the target has vector units.
-using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
-using DoubleQuad = double __attribute__((vector_size(4 * sizeof(double))));
-using FloatQuad = float __attribute__((vector_size(4 * sizeof(float))));
-using BitsQuad = std::uint32_t __attribute__((vector_size(4 * sizeof(std::uint32_t))));
 // Bands 0 and 1 share one pair of lanes, bands 2 and 3 the other; the shaper takes all four at once.
 constexpr int kLanesPerPair = 2;
 static_assert(QuadrafuzzStage::kBandCount == 2 * kLanesPerPair);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/HighPass3.h"
+#include "dsp/KernelRates.h"
 #include "dsp/OnePoleSmoother.h"
 
 namespace scorchwire {
@@ -20,7 +21,7 @@ public:
     void process(float* buffer, int n);
 
 private:
-    double rate = 44100.0;
+    double rate = kDesignRate;
     float drive = 0.5f;
     double tuneCoefficient = 0.0035756751894950867; // high-pass coefficient at the design rate
     OnePoleSmoother driveSmoother;

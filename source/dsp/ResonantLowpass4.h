@@ -18,7 +18,7 @@ public:
 
     // cutoff: normalised 0..1 (1 = fully open); resonance: 0 = none. Not clamped: keep cutoff
     // within 0..1 and resonance below 1 for a stable filter.
-    float process(int mode, float x, float cutoff, float resonance)
+    float process(Mode mode, float x, float cutoff, float resonance)
     {
         const float q = 1.0f - cutoff;
         p = 0.8f * cutoff * q + cutoff;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/KernelRates.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,7 +31,7 @@ private:
     std::vector<float> holdL;
     std::vector<float> holdR;
     std::vector<double> weights;
-    double rate = 44100.0;
+    double rate = kDesignRate;
     double lengthMs = 10.0;
     int32_t curve = 1;
     int32_t index = 0;

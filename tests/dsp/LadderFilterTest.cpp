@@ -14,7 +14,7 @@ LadderFilter makeFilter(double rate, int mode, float cutoff, float resonance, fl
     LadderFilter filter;
     filter.init(static_cast<float>(rate));
     filter.setDrive(drive);
-    filter.setMode(mode);
+    filter.setMode(static_cast<LadderFilter::Mode>(mode));
     filter.setCutoff(cutoff);
     filter.setResonance(resonance);
     return filter;

@@ -21,7 +21,7 @@ double settledResponse(int mode, float cutoff, float resonance, bool alternating
     float y = 0.0f;
     float sign = 1.0f;
     for (int n = 0; n < 20000; ++n) {
-        y = filter.process(mode, alternating ? sign : 1.0f, cutoff, resonance);
+        y = filter.process(static_cast<ResonantLowpass4::Mode>(mode), alternating ? sign : 1.0f, cutoff, resonance);
         sign = -sign;
     }
     return alternating ? std::fabs(y) : y;
@@ -30,7 +30,7 @@ double settledResponse(int mode, float cutoff, float resonance, bool alternating
 double gainAt(int mode, float cutoff, float resonance, double frequency)
 {
     ResonantLowpass4 filter;
-    return test::gainAt([&](float x) { return filter.process(mode, x, cutoff, resonance); }, frequency, kRate);
+    return test::gainAt([&](float x) { return filter.process(static_cast<ResonantLowpass4::Mode>(mode), x, cutoff, resonance); }, frequency, kRate);
 }
 
 struct TapCase {
@@ -109,7 +109,7 @@ TEST(ResonantLowpass4, SilentModesKeepFiltering)
         for (int n = 0; n < 3000; ++n) {
             const float x = static_cast<float>(std::sin(0.05 * n));
             const float expected = reference.process(ResonantLowpass4::kLowpass, x, 0.2f, 0.5f);
-            const float actual = switched.process(n < 1000 ? silentMode : ResonantLowpass4::kLowpass, x, 0.2f, 0.5f);
+            const float actual = switched.process(n < 1000 ? static_cast<ResonantLowpass4::Mode>(silentMode) : ResonantLowpass4::kLowpass, x, 0.2f, 0.5f);
             if (n < 1000)
                 EXPECT_EQ(actual, 0.0f);
             else

@@ -26,7 +26,7 @@ public:
     void run(int channel, float* buffer, int n, Kernel&& kernel)
     {
         up.process(channel, scratch, buffer, n);
-        for (int i = 0; i < kOversamplingFactor * n; ++i)
+        for (int i = 0; i < kKernelOversampling * n; ++i)
             scratch[i] = kernel(scratch[i]);
         down.process(channel, buffer, scratch, n);
     }
