@@ -10,7 +10,8 @@ namespace scorchwire {
 //   void setParam2(float)   the second control (its meaning is the algorithm's), 0 ... 1
 //   void prepare(double)    the host's rate, at activation: rate-dependent coefficients
 //   void process(float*, int)   n samples in place; the engine passes at most 64 (x4 when
-//                           oversampled) and never a non-finite sample
+//                           oversampled), never a non-finite sample, and replaces any
+//                           non-finite result by silence
 //   static constexpr bool kOversampled   the engine runs the block at four times the host rate
 // Optionally, a block that can run both channels side by side offers
 //   static void processPair(K& left, K& right, float* leftBuffer, float* rightBuffer, int n)

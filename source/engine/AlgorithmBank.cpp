@@ -1,5 +1,6 @@
 #include "engine/AlgorithmBank.h"
 
+#include "engine/FiniteSamples.h"
 #include "model/ParameterTable.h"
 
 #include <algorithm>
@@ -95,6 +96,7 @@ void AlgorithmBank::runOversampled(Kernel& kernel, int channel, float* samples, 
     float* up = scratch[0];
     upsampler.process(channel, up, samples, m);
     kernel.process(up, m * kKernelOversampling);
+    replaceNonFinite(up, m * kKernelOversampling);
     downsampler.process(channel, samples, up, m);
 }
 
@@ -115,19 +117,25 @@ void AlgorithmBank::run(float* const* channels, int32_t channelCount, int32_t n)
                     upsampler.process(0, scratch[0], left, m);
                     upsampler.process(1, scratch[1], right, m);
                     Kernel::processPair(kernels[0], kernels[1], scratch[0], scratch[1], m * kKernelOversampling);
+                    replaceNonFinite(scratch[0], m * kKernelOversampling);
+                    replaceNonFinite(scratch[1], m * kKernelOversampling);
                     downsampler.process(0, left, scratch[0], m);
                     downsampler.process(1, right, scratch[1], m);
                 } else {
                     Kernel::processPair(kernels[0], kernels[1], left, right, m);
+                    replaceNonFinite(left, m);
+                    replaceNonFinite(right, m);
                 }
                 continue;
             }
         }
         for (int32_t c = 0; c < channelCount; ++c) {
-            if constexpr (Kernel::kOversampled)
+            if constexpr (Kernel::kOversampled) {
                 runOversampled(kernels[c], c, channels[c] + start, m);
-            else
+            } else {
                 kernels[c].process(channels[c] + start, m);
+                replaceNonFinite(channels[c] + start, m);
+            }
         }
     }
 }

@@ -16,9 +16,14 @@ constexpr double kEnvelopeAttackMs = 10.0;
 constexpr double kEnvelopeReleaseMs = 250.0;
 constexpr float kLadderDrive = 2.0f;
 
-float finiteOrZero(float x)
+// The loudest input sample the chain takes: +60 dBFS. Only a broken source sends more, and such
+// a value would overflow the filters' states and leave the chain silent for good.
+constexpr float kInputLimit = 1000.0f;
+
+// Non-finite samples count as silence; finite ones are held to the limit.
+float usableInput(float x)
 {
-    return std::isfinite(x) ? x : 0.0f;
+    return std::isfinite(x) ? std::clamp(x, -kInputLimit, kInputLimit) : 0.0f;
 }
 
 } // namespace
@@ -45,8 +50,8 @@ void PreFilterSection::process(const ParameterSnapshot& controls, const float* i
     const auto type = static_cast<FilterType>(selectorIndex(controls[kFilterType], kNumFilterTypes - 1));
 
     for (int32_t i = 0; i < n; ++i) {
-        const float xL = finiteOrZero(inL[i]);
-        const float xR = finiteOrZero(inR[i]);
+        const float xL = usableInput(inL[i]);
+        const float xR = usableInput(inR[i]);
         const double env = envelope.process(xL);
         const float target = std::clamp(static_cast<float>(a * a + env * 1.2 * envelopeAmount), 0.1f, 1.0f);
         const double f = cutoffSmoother.step(target);

@@ -14,7 +14,8 @@ namespace scorchwire {
 // The chain's first stage: the input's envelope opens the smoothed cut-off, which drives the
 // pre-filter of the selected type (none, ladder low-pass, resonant high-pass, ladder band-pass,
 // or the resonant low-pass followed by the ladder). It also takes the input from the host's
-// buffers: non-finite samples count as silence, so that no filter state is ever poisoned.
+// buffers: non-finite samples count as silence and others are held to +-1000 (+60 dBFS), so that
+// no filter state is ever poisoned.
 class PreFilterSection {
 public:
     // Main thread, at activation.

@@ -1,20 +1,9 @@
 #include "engine/SignalChain.h"
 
+#include "engine/FiniteSamples.h"
 #include "model/Selector.h"
 
-#include <cmath>
-
 namespace scorchwire {
-
-namespace {
-
-void replaceNonFinite(float* samples, int32_t n)
-{
-    for (int32_t i = 0; i < n; ++i)
-        samples[i] = std::isfinite(samples[i]) ? samples[i] : 0.0f;
-}
-
-} // namespace
 
 void SignalChain::prepare(double sampleRate)
 {
