@@ -16,7 +16,15 @@ constexpr double kControlStep = 0.007;
 constexpr float kOutputControl = 0.0f;
 constexpr double kCircuitRate = kDesignRate;
 
-// Circuit constants, named as in the circuit's discretisation.
+// Circuit constants, named as in the circuit's discretisation: each linear part of the stage's
+// schematic (input coupling, diode feedback network, output coupling) turned into difference
+// equations with the bilinear transform at the design rate, the diodes kept as static curves in
+// the loop. The method is that of D. T. Yeh, J. S. Abel and J. O. Smith, "Simplified,
+// physically-informed models of distortion and overdrive guitar effects pedals", DAFx 2007. In the
+// equations below, f, g and h place the input network's poles near DC and near Nyquist; A = 1 / C,
+// so (C S + B Sp) A is the coupling capacitor's difference S - Sp; Dk, Ek and Fk give the feedback
+// network a pole at DC and one at 0.99906; G scales the output coupling's two taps
+// (kCouplingA = 2 kCouplingB).
 constexpr double f = 1.095880362452828;
 constexpr double g = -0.14108955456562763;
 constexpr double h = -0.7697603331553252;

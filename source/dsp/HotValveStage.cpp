@@ -13,6 +13,9 @@ constexpr double kMixSmoothingMs = 20.0;
 constexpr double kBias = 0.0; // no control reaches it
 constexpr double kStatePole = 0.99;
 constexpr double kStateStep = 0.01;
+// Make-up gain 1 - 3/4 log100(1 + 100 a): as the drive a raises the input gain from +3 to +35 dB
+// the output falls by three quarters (about 12 dB) on a logarithmic law, which keeps a sine's level
+// near that of the undriven curve. The slope is 0.75 / ln 100.
 constexpr double kCompensationSlope = 0.16286043071371942;
 constexpr double kOutputScale = 0.7692307692307692; // 1 / 1.3
 // Largest exponent evaluated directly; beyond it e^u would overflow (and inf/inf give NaN), so

@@ -32,6 +32,11 @@ public:
         const float w = period4 * kTwoPi * fc;
         const float w2 = w * w;
         const float w4 = w2 * w2;
+        // Polynomial fits in w (radians per sub-step) for a ladder whose one-pole sections carry a
+        // zero (weights 1/1.3 and 0.3/1.3): g stands for the exact tuning, compensation for the
+        // loop gain that the sections' phase costs the resonance. The method, and fits of this
+        // form, are V. Valimaki and A. Huovilainen, "Oscillator and Filter Algorithms for Virtual
+        // Analog Synthesis", Computer Music Journal 30(2), 2006.
         g = (0.1381f * w2 + 0.9892f) * w + (-0.0202f * w4 - 0.4324f * w2);
         compensation = 1.006f + 0.0536f * w - 0.095f * w2 - 0.05f * w4;
     }
@@ -94,7 +99,8 @@ private:
     static constexpr float kPreviousWeight = 0.23076923f;
     static constexpr float kCurrentWeight = 0.7692308f;
 
-    // Rational tanh approximation, exact 1 at |u| = 3 where the clamp takes over.
+    // Rational tanh approximation u (27 + u^2) / (27 + 9 u^2): tanh's slope at 0, and exactly +-1
+    // at +-3 where the clamp takes over, so the curve stays continuous.
     static float saturate(float u)
     {
         if (u > 3.0f)

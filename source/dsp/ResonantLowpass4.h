@@ -20,6 +20,12 @@ public:
     // within 0..1 and resonance below 1 for a stable filter.
     float process(Mode mode, float x, float cutoff, float resonance)
     {
+        // The empirical tuning of this four-pole cascade (each pole averages its input with the
+        // previous one): p corrects the cut-off for the poles' extra delay, and the polynomial in
+        // q gives back the resonance that the correction takes away. The formulas are those that
+        // circulated as "Moog VCF, variation 1" in the musicdsp.org source archive, after
+        // T. Stilson and J. O. Smith, "Analyzing the Moog VCF with Considerations for Digital
+        // Implementation", ICMC 1996; 0.89 scales our resonance control into that tuning.
         const float q = 1.0f - cutoff;
         p = 0.8f * cutoff * q + cutoff;
         k = 2.0f * p - 1.0f;
