@@ -311,7 +311,7 @@ tresult PLUGIN_API ZuruveRizController::queryInterface(const TUID iid, void** ob
 
 tresult ZuruveRizController::receiveText(const char8* text)
 {
-    std::fprintf(stderr, "[AGainController] received: %s\n", text ? text : "");
+    std::fprintf(stderr, "[ZuruveRizController] received: %s\n", text ? text : "");
     return kResultOk;
 }
 

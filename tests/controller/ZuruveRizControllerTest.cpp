@@ -136,8 +136,9 @@ TEST_F(ZuruveRizControllerTest, ValuesFromAnyTextStayInsideTheRange)
         tresult result = kResultFalse;
         EXPECT_NO_THROW(result = controller->getParamValueByString(kCutoff, text, value));
         EXPECT_EQ(result == kResultOk, c.accepted) << c.text.size();
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(value, c.value) << c.text.size();
+        }
     }
 }
 
@@ -359,6 +360,13 @@ TEST_F(ZuruveRizControllerTest, FailingBaseInitializeBuildsNothing)
     EXPECT_EQ(fresh->getParameterCount(), kNumParameters);
     EXPECT_EQ(fresh->getUnitCount(), 1);
     fresh->terminate();
+}
+
+TEST_F(ZuruveRizControllerTest, ReceivedTextIsLoggedUnderTheControllersOwnName)
+{
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(controller->receiveText("hello"), kResultOk);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[ZuruveRizController] received: hello\n");
 }
 
 } // namespace
