@@ -1,5 +1,7 @@
 #include "dsp/BrutalBillStage.h"
 
+#include "ToneMeasurement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,13 +12,7 @@ using scorchwire::BrutalBillStage;
 
 namespace {
 
-std::vector<float> sine(int n, float amplitude)
-{
-    std::vector<float> v(n);
-    for (int i = 0; i < n; ++i)
-        v[i] = amplitude * static_cast<float>(std::sin(0.05 * i));
-    return v;
-}
+constexpr double kCyclesPerSample = 0.05 / (2.0 * scorchwire::test::kPi);
 
 TEST(BrutalBillStage, FullScaleHighPassedSampleAtZeroDriveReadsAnEighthOfTheCycle)
 {
@@ -32,7 +28,7 @@ TEST(BrutalBillStage, FullDriveFoldsHardestAndLevelStopsAtItsFloor)
     BrutalBillStage stage;
     stage.setSampleRate(44100.0);
     stage.setParam1(1.0f);
-    std::vector<float> buffer = sine(64 * 400, 0.8f);
+    std::vector<float> buffer = scorchwire::test::sine(kCyclesPerSample, 1.0, 64 * 400, 0.8f);
     for (int start = 0; start < static_cast<int>(buffer.size()); start += 64)
         stage.process(buffer.data() + start, 64);
     EXPECT_FLOAT_EQ(stage.foldGain(), 16.0f);
@@ -50,7 +46,7 @@ TEST(BrutalBillStage, TuneSurvivesARateChange)
     reference.setParam2(1.0f);
     stage.setParam2(1.0f);
     stage.setSampleRate(44100.0);
-    std::vector<float> a = sine(512, 0.5f);
+    std::vector<float> a = scorchwire::test::sine(kCyclesPerSample, 1.0, 512, 0.5f);
     std::vector<float> b = a;
     reference.process(a.data(), 512);
     stage.process(b.data(), 512);

@@ -1,6 +1,8 @@
 #include "dsp/ClipInfernoStage.h"
 #include "dsp/DiodeClipperModel.h"
 
+#include "ToneMeasurement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,14 +13,6 @@ using scorchwire::ClipInfernoStage;
 using scorchwire::DiodeClipperModel;
 
 namespace {
-
-std::vector<float> sine(int n, float amplitude, double cyclesPerSample)
-{
-    std::vector<float> v(n);
-    for (int i = 0; i < n; ++i)
-        v[i] = amplitude * static_cast<float>(std::sin(6.283185307179586 * cyclesPerSample * i));
-    return v;
-}
 
 float peak(const std::vector<float>& v, int from = 0)
 {
@@ -33,7 +27,7 @@ TEST(ClipInfernoStage, PreClipperNeverExceedsItsCeiling)
     ClipInfernoStage stage;
     stage.setSampleRate(48000);
     stage.setParam1(1.0f);
-    std::vector<float> buffer = sine(256 * 40, 20.0f, 0.003);
+    std::vector<float> buffer = scorchwire::test::sine(0.003, 1.0, 256 * 40, 20.0f);
     for (int start = 0; start < static_cast<int>(buffer.size()); start += 256)
         stage.preClip(buffer.data() + start, 256);
     EXPECT_LE(peak(buffer), 0.2f);
@@ -46,7 +40,7 @@ TEST(ClipInfernoStage, OutputIsBoundedByTheClipperAndLevel)
     stage.setSampleRate(44100);
     stage.setParam1(1.0f);
     stage.setParam2(0.0f);
-    std::vector<float> buffer = sine(256 * 200, 5.0f, 0.002);
+    std::vector<float> buffer = scorchwire::test::sine(0.002, 1.0, 256 * 200, 5.0f);
     for (int start = 0; start < static_cast<int>(buffer.size()); start += 256)
         stage.process(buffer.data() + start, 256);
     // Settled: clipper ceiling 0.8013 times the -5.6 dB output level.
@@ -98,8 +92,8 @@ TEST(ClipInfernoStage, PairMatchesTwoSeparateStagesExactly)
         s->setParam1(0.3f);
         s->setParam2(1.0f);
     }
-    std::vector<float> left = sine(6000, 1.5f, 0.0031);
-    std::vector<float> right = sine(6000, 0.4f, 0.0007);
+    std::vector<float> left = scorchwire::test::sine(0.0031, 1.0, 6000, 1.5f);
+    std::vector<float> right = scorchwire::test::sine(0.0007, 1.0, 6000, 0.4f);
     std::vector<float> expectedL = left, expectedR = right;
     const int lengths[] = {256, 1, 100, 37};
     for (int start = 0, call = 0; start < 6000; ++call) {

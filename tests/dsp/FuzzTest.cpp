@@ -1,5 +1,7 @@
 #include "dsp/Fuzz.h"
 
+#include "ToneMeasurement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,14 +11,6 @@
 using scorchwire::Fuzz;
 
 namespace {
-
-std::vector<float> sine(int n, float amplitude)
-{
-    std::vector<float> v(n);
-    for (int i = 0; i < n; ++i)
-        v[i] = amplitude * static_cast<float>(std::sin(6.283185307179586 * 220.0 / 44100.0 * i));
-    return v;
-}
 
 void run(Fuzz& fuzz, std::vector<float>& buffer)
 {
@@ -37,7 +31,7 @@ TEST(Fuzz, SilenceAfterAToneSettlesToZero)
     Fuzz fuzz;
     fuzz.setParam1(1.0f);
     fuzz.reset();
-    std::vector<float> buffer = sine(44100, 0.8f);
+    std::vector<float> buffer = scorchwire::test::sine(220.0, 44100.0, 44100, 0.8f);
     buffer.resize(44100 * 3, 0.0f);
     run(fuzz, buffer);
     EXPECT_GT(peak(buffer, 0, 44100), 0.1f);
@@ -51,13 +45,13 @@ TEST(Fuzz, ResetTwiceEqualsResetOnce)
     for (Fuzz* fuzz : {&once, &twice}) {
         fuzz->setParam1(0.7f);
         fuzz->setParam2(0.3f);
-        std::vector<float> history = sine(3000, 0.9f);
+        std::vector<float> history = scorchwire::test::sine(220.0, 44100.0, 3000, 0.9f);
         run(*fuzz, history);
     }
     once.reset();
     twice.reset();
     twice.reset();
-    std::vector<float> a = sine(2000, 0.5f);
+    std::vector<float> a = scorchwire::test::sine(220.0, 44100.0, 2000, 0.5f);
     std::vector<float> b = a;
     run(once, a);
     run(twice, b);
@@ -72,11 +66,11 @@ TEST(Fuzz, ResetClearsEveryStateButKeepsTheControls)
         fuzz->setParam1(0.4f);
         fuzz->setParam2(0.8f);
     }
-    std::vector<float> history = sine(5000, 1.0f);
+    std::vector<float> history = scorchwire::test::sine(220.0, 44100.0, 5000, 1.0f);
     run(used, history);
     used.reset();
     fresh.reset();
-    std::vector<float> a = sine(2000, 0.5f);
+    std::vector<float> a = scorchwire::test::sine(220.0, 44100.0, 2000, 0.5f);
     std::vector<float> b = a;
     run(used, a);
     run(fresh, b);
@@ -89,7 +83,7 @@ float settledPeak(float drive, float gain)
     fuzz.setParam1(drive);
     fuzz.setParam2(gain);
     fuzz.reset();
-    std::vector<float> buffer = sine(44100, 0.5f);
+    std::vector<float> buffer = scorchwire::test::sine(220.0, 44100.0, 44100, 0.5f);
     run(fuzz, buffer);
     for (float y : buffer)
         EXPECT_TRUE(std::isfinite(y));

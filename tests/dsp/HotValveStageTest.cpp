@@ -1,5 +1,7 @@
 #include "dsp/HotValveStage.h"
 
+#include "ToneMeasurement.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,13 +11,7 @@ using scorchwire::HotValveStage;
 
 namespace {
 
-std::vector<float> sine(int n, float amplitude)
-{
-    std::vector<float> v(n);
-    for (int i = 0; i < n; ++i)
-        v[i] = amplitude * static_cast<float>(std::sin(0.01 * i));
-    return v;
-}
+constexpr double kCyclesPerSample = 0.01 / (2.0 * scorchwire::test::kPi);
 
 void run(HotValveStage& stage, std::vector<float>& buffer)
 {
@@ -28,12 +24,12 @@ TEST(HotValveStage, MixZeroReturnsTheInputOnceTheMixHasSettled)
     HotValveStage stage;
     stage.setSampleRate(44100);
     stage.setParam1(0.7f);
-    std::vector<float> warmUp = sine(256 * 20, 0.9f);
+    std::vector<float> warmUp = scorchwire::test::sine(kCyclesPerSample, 1.0, 256 * 20, 0.9f);
     run(stage, warmUp); // at the default mix 0.5, so the stage is wet
     stage.setParam2(0.0f);
-    std::vector<float> settle = sine(256 * 800, 0.9f);
+    std::vector<float> settle = scorchwire::test::sine(kCyclesPerSample, 1.0, 256 * 800, 0.9f);
     run(stage, settle);
-    const std::vector<float> input = sine(256 * 4, 0.9f);
+    const std::vector<float> input = scorchwire::test::sine(kCyclesPerSample, 1.0, 256 * 4, 0.9f);
     std::vector<float> buffer = input;
     run(stage, buffer);
     EXPECT_EQ(buffer, input);
@@ -45,7 +41,7 @@ TEST(HotValveStage, FullyWetShapesAsymmetrically)
     stage.setSampleRate(44100);
     stage.setParam1(0.5f);
     stage.setParam2(1.0f);
-    std::vector<float> buffer = sine(256 * 400, 0.9f);
+    std::vector<float> buffer = scorchwire::test::sine(kCyclesPerSample, 1.0, 256 * 400, 0.9f);
     run(stage, buffer);
     float top = 0.0f;
     float bottom = 0.0f;

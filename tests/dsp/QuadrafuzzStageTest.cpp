@@ -1,5 +1,7 @@
 #include "dsp/QuadrafuzzStage.h"
 
+#include "ToneMeasurement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,14 +27,6 @@ std::vector<float> noise(int length, unsigned seed, float amplitude)
         seed = seed * 1664525u + 1013904223u;
         sample = amplitude * static_cast<float>(static_cast<int>(seed >> 8) - (1 << 23)) / static_cast<float>(1 << 23);
     }
-    return signal;
-}
-
-std::vector<float> sine(int length, double cyclesPerSample, float amplitude)
-{
-    std::vector<float> signal(static_cast<size_t>(length));
-    for (int i = 0; i < length; ++i)
-        signal[i] = amplitude * static_cast<float>(std::sin(2.0 * kPi * cyclesPerSample * i));
     return signal;
 }
 
@@ -81,7 +75,7 @@ TEST(QuadrafuzzStage, IsLinearWhenEveryBandDriveIsZero)
 {
     const int length = 2048;
     const std::vector<float> a = noise(length, 11, 0.5f);
-    const std::vector<float> b = sine(length, 0.013, 0.5f);
+    const std::vector<float> b = test::sine(0.013, 1.0, length, 0.5f);
     std::vector<float> mix(length);
     for (int i = 0; i < length; ++i)
         mix[i] = 0.7f * a[i] - 1.3f * b[i];
@@ -146,7 +140,7 @@ TEST_P(QuadrafuzzBandDrive, ActsOnItsOwnBand)
         setBandDrives(stage, 0.0f);
         stage.setControl(c.control, drive);
         settleDriveSmoother(stage);
-        const std::vector<float> out = processInChunks(stage, sine(16384, c.frequencyHz / kBlockRate, 1e-4f));
+        const std::vector<float> out = processInChunks(stage, test::sine(c.frequencyHz / kBlockRate, 1.0, 16384, 1e-4f));
         double energy = 0.0;
         for (size_t i = out.size() / 2; i < out.size(); ++i)
             energy += static_cast<double>(out[i]) * out[i];

@@ -1,5 +1,7 @@
 #include "engine/DistortionEngine.h"
 
+#include "ToneMeasurement.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,14 +22,6 @@ std::unique_ptr<DistortionEngine> makeEngine(int channels = 2, double rate = 441
     engine->prepare(512, rate);
     engine->setChannelCounts(channels, channels);
     return engine;
-}
-
-std::vector<float> sine(int n, double hz, double amplitude, double rate = 44100.0)
-{
-    std::vector<float> s(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        s[static_cast<size_t>(i)] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * hz * i / rate));
-    return s;
 }
 
 // Runs the engine on stereo input in blocks of the given sizes and returns the left output.
@@ -107,7 +101,7 @@ TEST_F(DistortionEngineTest, TwoSwitchesInOneBlockFadeOneAfterTheOther)
 TEST_F(DistortionEngineTest, DistortionRunsIn64SampleChunksWhateverTheHostBlock)
 {
     // Overdrive steps its smoothers once per call, so its output shows the chunking.
-    const auto input = sine(150, 440.0, 0.5);
+    const auto input = test::sine(440.0, 44100.0, 150, 0.5);
     auto render = [&](const std::vector<int>& blocks) {
         auto engine = makeEngine();
         engine->setParameter(kDistoParam1, 1.0);
@@ -121,7 +115,7 @@ TEST_F(DistortionEngineTest, DistortionRunsIn64SampleChunksWhateverTheHostBlock)
 
 TEST_F(DistortionEngineTest, MonoMatchesEachChannelOfStereoWithPunch)
 {
-    const auto input = sine(2048, 220.0, 0.05);
+    const auto input = test::sine(220.0, 44100.0, 2048, 0.05);
     auto stereo = makeEngine(2);
     auto mono = makeEngine(1);
     for (auto* engine : {stereo.get(), mono.get()}) {
@@ -155,7 +149,7 @@ TEST_F(DistortionEngineTest, NonFiniteInputCountsAsSilenceAndNeverComesOut)
             engine->setParameter(kDistoSelect, algorithm);
             engine->setParameter(kFilterType, 0.25);
         }
-        auto input = sine(1024, 330.0, 0.8);
+        auto input = test::sine(330.0, 44100.0, 1024, 0.8);
         auto zeroed = input;
         for (size_t i = 100; i < 200; ++i) {
             input[i] = (i % 3 == 0) ? nan : (i % 3 == 1 ? inf : -inf);
@@ -186,7 +180,7 @@ TEST_F(DistortionEngineTest, PeakTapTakesTheLargestMagnitudePerBlock)
 
 TEST_F(DistortionEngineTest, AbsorptionClosesTheLowpass)
 {
-    const auto input = sine(8192, 12000.0, 0.1);
+    const auto input = test::sine(12000.0, 44100.0, 8192, 0.1);
     auto level = [&](double absorption) {
         auto engine = makeEngine();
         engine->setParameter(kDistoParam2, 0.0);
@@ -209,7 +203,7 @@ TEST_F(DistortionEngineTest, DamagedValuesNeitherStickNorBreakTheSound)
     engine->setParameter(kCutoff, std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(engine->getParameter(kCutoff), 0.5) << "a NaN is ignored";
 
-    const auto input = sine(2048, 200.0, 0.9);
+    const auto input = test::sine(200.0, 44100.0, 2048, 0.9);
     for (int algorithm = 0; algorithm <= 8; ++algorithm) {
         auto damaged = makeEngine();
         damaged->setParameter(kDistoSelect, algorithm / 8.0);
@@ -232,7 +226,7 @@ TEST_F(DistortionEngineTest, DamagedValuesNeitherStickNorBreakTheSound)
 // value that follows (or turn into a NaN that silences the plug-in for good).
 TEST_F(DistortionEngineTest, ValuesOutsideTheRangeAreHeldToIt)
 {
-    const auto input = sine(8192, 220.0, 0.5);
+    const auto input = test::sine(220.0, 44100.0, 8192, 0.5);
     const auto level = [](const std::vector<float>& out) {
         double sum = 0;
         for (size_t i = out.size() / 2; i < out.size(); ++i)

@@ -4,6 +4,8 @@
 #include "engine/AlgorithmBank.h"
 #include "engine/DistortionEngine.h"
 
+#include "ToneMeasurement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,10 +44,7 @@ std::vector<float> run(Kernel& kernel, std::vector<float> samples)
 
 std::vector<float> tone(size_t n, double amplitude, double hz = 330.0)
 {
-    std::vector<float> s(n);
-    for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / kRate));
-    return s;
+    return test::sine(hz, kRate, static_cast<int>(n), amplitude);
 }
 
 template <typename Kernel, size_t... Index>
