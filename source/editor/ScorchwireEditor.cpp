@@ -24,7 +24,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "shell/PluginIds.h"
-#include "Snapshot.h"
+#include "viewkit/FrameSnapshot.h"
 #include "viewkit/IPlatformFrame.h"
 
 #include <cmath>
@@ -802,10 +802,7 @@ tresult PLUGIN_API ScorchwireEditor::renderToPNG(const char* path, double render
 {
     if (!frame || !path || !(renderZoom > 0) || renderZoom > 4)
         return Steinberg::kInvalidArgument;
-    const double previous = frame->getZoom();
-    const bool written = snapshot::renderToPNG(frame, renderZoom, path);
-    frame->setZoom(previous);
-    return written ? kResultOk : kResultFalse;
+    return writeFramePNG(frame, renderZoom, path) ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API ScorchwireEditor::queryInterface(const Steinberg::TUID iid, void** obj)
