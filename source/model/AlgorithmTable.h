@@ -3,6 +3,7 @@
 #include "model/ParameterIds.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace scorchwire {

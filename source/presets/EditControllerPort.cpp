@@ -24,4 +24,11 @@ tresult EditControllerPort::sendMessage(Vst::IMessage* message)
     return controller.sendMessage(message);
 }
 
+// The SDK's controller asks the host's component handler for IComponentHandler2 when the handler
+// is set; hosts without it are not told.
+void EditControllerPort::setDirty()
+{
+    controller.setDirty(true);
+}
+
 } // namespace scorchwire

@@ -15,6 +15,7 @@ public:
     Steinberg::tresult setControllerState(Steinberg::IBStream* stream) override;
     Steinberg::Vst::IMessage* allocateMessage() override;
     Steinberg::tresult sendMessage(Steinberg::Vst::IMessage* message) override;
+    void setDirty() override;
 
 private:
     Steinberg::Vst::EditController& controller;

@@ -17,6 +17,9 @@ public:
     // A new message with one reference for the caller, or null.
     virtual Steinberg::Vst::IMessage* allocateMessage() = 0;
     virtual Steinberg::tresult sendMessage(Steinberg::Vst::IMessage* message) = 0;
+    // Tells the host that the state it saves has changed without a parameter edit (a preset
+    // loaded, a rename), so that it offers to save the project. Without a host, nothing.
+    virtual void setDirty() {}
 };
 
 } // namespace scorchwire

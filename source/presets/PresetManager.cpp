@@ -94,6 +94,7 @@ bool PresetManager::loadVstPreset(const std::string& path)
 
     if (chunks.hasControllerState)
         controller.setControllerState(streamOver(chunks.controllerState));
+    controller.setDirty();
     return true;
 }
 
@@ -105,6 +106,7 @@ bool PresetManager::loadFxpChunk(const std::string& path)
         return false;
     controller.setComponentState(streamOver(state));
     send([&](Vst::IMessage& m) { msg::write(m, msg::kLoadChunkState, state.data(), static_cast<uint32_t>(state.size())); });
+    controller.setDirty();
     return true;
 }
 
@@ -202,6 +204,7 @@ void PresetManager::renamePreset(const std::string& newName)
     if (cleaned.empty())
         return;
     sendRename(cleaned);
+    controller.setDirty();
 }
 
 void PresetManager::sendRename(const std::string& newName)

@@ -13,7 +13,8 @@ namespace scorchwire {
 // current preset's index and name, loading .vstpreset and .fxp/.fxb files into controller and
 // processor, and saving the current state as a .vstpreset file. The editor owns it, forwards
 // the controller's preset answers to it (showPresetName, setCurrentPresetIndex,
-// setComponentChunk) and hands it its display while it is open.
+// setComponentChunk) and hands it its display while it is open. Every load and rename that
+// reaches the processor tells the host that the state it saves has changed (setDirty).
 class PresetManager {
 public:
     explicit PresetManager(PresetControllerPort& controller);

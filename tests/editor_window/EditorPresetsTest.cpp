@@ -2,6 +2,7 @@
 // load and save dialogs, and the settings page's buttons and colour chooser. The controller runs
 // in this process, connected to the processor of the built bundle, so loads reach both.
 #include "../presets/PresetTestSupport.h"
+#include "ComponentHandler.h"
 #include "FakePrograms.h"
 
 #include "model/ParameterIds.h"
@@ -130,6 +131,7 @@ protected:
         dataHome = folder;
         setenv("XDG_DATA_HOME", folder, 1);
         plugin = std::make_unique<ConnectedPlugin>();
+        plugin->controller->setComponentHandler(&handler);
         presets = dataHome + "/Hexafonics/Scorchwire/Presets";
         fs::create_directories(presets);
         CNewFileSelector::setPlatformFactory([this](CFrame* frame, CNewFileSelector::Style style) {
@@ -143,6 +145,7 @@ protected:
         closeEditor();
         CNewFileSelector::setPlatformFactory({});
         dialogs.clear();
+        plugin->controller->setComponentHandler(nullptr);
         plugin.reset();
         fs::remove_all(dataHome);
     }
@@ -211,6 +214,7 @@ protected:
     std::string presets;
     ScorchwireEditor* editor = nullptr;
     std::vector<SharedPointer<FakeFileSelector>> dialogs;
+    host::ComponentHandler handler;
 };
 
 TEST_F(EditorPresetsTest, MenuHasASubMenuPerFolderAndDropsALoneDefault)
@@ -507,6 +511,66 @@ TEST_F(EditorPresetsTest, ChosenColourReachesEveryThemedViewAndResetRestoresIt)
     const CColor standard(190, 150, 30, 255);
     EXPECT_EQ(editor->getThemeColour(), standard);
     EXPECT_EQ(themedColours(), std::vector<CColor>(5 + knobColours, standard));
+}
+
+// What the user changes in the editor without a parameter edit still changes the state that the
+// host saves: the host is told (setDirty), so that it offers to save the project before closing.
+// Looking, saving a file and changes that do not happen tell it nothing.
+TEST_F(EditorPresetsTest, ChangesOfTheSavedStateWithoutAParameterEditTellTheHost)
+{
+    addFolder();
+    writeFile(presetPath("Damaged.vstpreset"), {'V', 'S', 'T', '3', 0, 0});
+    openEditor();
+    EXPECT_TRUE(handler.dirtyStates.empty()) << "opening";
+
+    auto drop = [&](const std::string& path) {
+        CDropSource data;
+        data.add(path, IDataPackage::kFilePath);
+        editor->onDrop(DragEventData{&data, CPoint(10, 10), CButtonState()});
+    };
+    auto loadWithDialog = [&](const std::vector<std::string>& chosen) {
+        ASSERT_EQ(editor->onMouseDown(editor->getFrame(), CPoint(305, 50), CButtonState(kRButton)), kMouseEventHandled);
+        pick(editor->getPresetActionMenu(), {"Load preset"});
+        ASSERT_NE(lastDialog(), nullptr);
+        lastDialog()->choose(chosen);
+    };
+    auto rename = [&](const std::string& name) {
+        ASSERT_EQ(editor->onMouseDown(editor->getFrame(), CPoint(330, 50), CButtonState(kLButton | kDoubleClick)),
+                  kMouseEventHandled);
+        ASSERT_NE(editor->getRenameField(), nullptr);
+        editor->getRenameField()->setText(name);
+        editor->getFrame()->setFocusView(nullptr);
+    };
+    const struct {
+        const char* action;
+        std::function<void()> act;
+        bool tellsTheHost;
+    } cases[] = {
+        {"preset picked in the menu", [&] { pick(editor->getPresetMenu(), {"Bass", "x"}); }, true},
+        {"program file picked in the menu", [&] { pick(editor->getPresetMenu(), {"A"}); }, true},
+        {"next arrow", [&] { click(CPoint(318, 56)); }, true},
+        {"previous arrow", [&] { click(CPoint(306, 56)); }, true},
+        {"dropped preset", [&] { drop(presetPath("b.vstpreset")); }, true},
+        {"dropped file of another kind", [&] { drop(presetPath("A.fxp")); }, false},
+        {"dropped damaged preset", [&] { drop(presetPath("Damaged.vstpreset")); }, false},
+        {"preset chosen in the load dialog", [&] { loadWithDialog({presetPath("Bass/x.vstpreset")}); }, true},
+        {"load dialog cancelled", [&] { loadWithDialog({}); }, false},
+        {"state saved as a file", [&] { editor->openSaveDialog(); lastDialog()->choose({dataHome + "/saved.vstpreset"}); }, false},
+        {"rename", [&] { rename("Renamed"); }, true},
+        {"rename to the same name", [&] { rename("Renamed"); }, false},
+        {"rename to nothing", [&] { rename(""); }, false},
+    };
+    for (const auto& c : cases) {
+        handler.dirtyStates.clear();
+        c.act();
+        EXPECT_EQ(handler.dirtyStates, std::vector<bool>(c.tellsTheHost ? 1 : 0, true)) << c.action;
+    }
+    EXPECT_EQ(editor->getPresetName(), "Renamed");
+    EXPECT_EQ(presettest::stateName(plugin->processorState()), "Renamed");
+
+    handler.dirtyStates.clear();
+    closeEditor();
+    EXPECT_TRUE(handler.dirtyStates.empty()) << "closing";
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // Builds a frame offscreen and writes it as a PNG at the chosen zoom.
 
 #include "GalleryFrame.h"
-#include "Snapshot.h"
+
+#include "viewkit/FrameSnapshot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
         return usage();
 
     scorchwire::gui::CFrame* frame = scorchwire::snapshot::makeGalleryFrame();
-    const bool written = scorchwire::snapshot::renderToPNG(frame, zoom, output);
+    const bool written = scorchwire::gui::writeFramePNG(frame, zoom, output);
     frame->close();
     if (!written)
     {
