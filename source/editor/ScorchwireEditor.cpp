@@ -17,7 +17,6 @@
 #include "viewkit/FrameSnapshot.h"
 #include "viewkit/IPlatformFrame.h"
 
-#include <cstdlib>
 
 namespace scorchwire {
 
@@ -39,7 +38,6 @@ ScorchwireEditor::ScorchwireEditor(Steinberg::Vst::ZuruveRizController* controll
 {
     ViewRect initial(0, 0, int32_t(kEditorWidth), int32_t(kEditorHeight));
     rect = initial;
-    std::srand(static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)));
     zoom = zoomForViewSize(controller->getHiddenParam(HiddenParamStore::kViewSize));
 }
 

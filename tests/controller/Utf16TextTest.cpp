@@ -47,5 +47,20 @@ TEST(Utf16TextTest, CutsToFitWithoutSplittingASurrogatePair)
     EXPECT_EQ(units.size(), 126u);
 }
 
+TEST(Utf16TextTest, EncodesUtf16AsUtf8UpToNulOrCapacity)
+{
+    for (const std::string text : {"Lead", "\xC3\xA9t\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8E\xB8 riff"}) {
+        Steinberg::Vst::String128 units{};
+        utf8ToString128(text, units);
+        EXPECT_EQ(utf16ToUtf8(units, 128), text);
+    }
+    const char16_t loneSurrogate[] = {'a', 0xD800, 'b', 0};
+    EXPECT_EQ(utf16ToUtf8(loneSurrogate, 4), "a\xEF\xBF\xBD" "b");
+    const char16_t unterminated[] = {'a', 'b', 'c'};
+    EXPECT_EQ(utf16ToUtf8(unterminated, 2), "ab");
+    const char16_t pairCut[] = {0xD83C, 0xDFB8};
+    EXPECT_EQ(utf16ToUtf8(pairCut, 1), "\xEF\xBF\xBD") << "half a pair at the capacity's end";
+}
+
 } // namespace
 } // namespace scorchwire
