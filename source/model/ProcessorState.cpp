@@ -49,6 +49,7 @@ Contents read(const uint8_t* bytes, size_t size)
         return contents;
     contents.hasHeader = true;
     const int32_t count = readInt32(bytes + 4);
+    contents.announced = count;
     const int32_t announced = count <= 0 ? 0 : std::min(count, kNumParameters);
     const size_t valueSpace = (size - kHeaderBytes) / kValueBytes;
     contents.valueCount = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(announced), valueSpace));
@@ -67,6 +68,16 @@ Contents read(const uint8_t* bytes, size_t size)
     contents.name = reinterpret_cast<const char*>(bytes + lengthAt + 1);
     contents.nameLength = length;
     return contents;
+}
+
+bool isWellFormed(const uint8_t* bytes, size_t size)
+{
+    constexpr size_t kNameLengthAt = kHeaderBytes + kValueBytes * kNumParameters;
+    const Contents contents = read(bytes, size);
+    if (contents.announced != kNumParameters || !contents.complete || size <= kNameLengthAt)
+        return false;
+    const size_t nameLength = bytes[kNameLengthAt];
+    return nameLength <= static_cast<size_t>(kMaxNameBytes) && size == kNameLengthAt + 1 + nameLength;
 }
 
 int32_t write(const double (&values)[kNumParameters], const char* name, size_t nameLength, uint8_t* dest)

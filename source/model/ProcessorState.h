@@ -23,6 +23,7 @@ constexpr int32_t kMaxBytes = kHeaderBytes + kValueBytes * kNumParameters + 1 + 
 // What a reader finds in state bytes. Nothing is allocated: the name points into the bytes.
 struct Contents {
     bool hasHeader = false;  // version and count present
+    int32_t announced = 0;   // the count field as it stands
     int32_t valueCount = 0;  // complete values present, from ID 0 on (at most kNumParameters)
     // Every value the count announces (at most kNumParameters) is present; a state that stops
     // earlier was cut short.
@@ -42,6 +43,10 @@ inline bool isComplete(const uint8_t* bytes, size_t size)
 {
     return read(bytes, size).complete;
 }
+
+// True for exactly what write() produces: every parameter's value, a name length of at most
+// kMaxNameBytes, that many name bytes and nothing after them.
+bool isWellFormed(const uint8_t* bytes, size_t size);
 
 // Writes the state into dest, which holds kMaxBytes; a name longer than kMaxNameBytes is cut
 // there. Returns the number of bytes written.

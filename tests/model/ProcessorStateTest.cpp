@@ -94,3 +94,28 @@ TEST(ProcessorState, WritesHeaderValuesAndTheNameCutTo127Bytes)
     EXPECT_EQ(bytes[144], 127);
     EXPECT_EQ(nameOf(processor_state::read(bytes, processor_state::kMaxBytes)), std::string(127, 'n'));
 }
+
+TEST(ProcessorState, WellFormedIsExactlyWhatTheWriterProduces)
+{
+    double values[kNumParameters] = {};
+    uint8_t bytes[processor_state::kMaxBytes];
+    const std::string name = "Lead";
+    const auto size = static_cast<size_t>(processor_state::write(values, name.data(), name.size(), bytes));
+    EXPECT_TRUE(processor_state::isWellFormed(bytes, size));
+    EXPECT_TRUE(processor_state::isWellFormed(bytes, processor_state::write(values, "", 0, bytes)));
+
+    std::vector<uint8_t> written(bytes, bytes + processor_state::write(values, name.data(), name.size(), bytes));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {{"one byte short", written}, {"one byte more", written},
+                               {"sixteen values", written}, {"name length 128", written}};
+    cases[0].bytes.pop_back();
+    cases[1].bytes.push_back(0);
+    cases[2].bytes[4] = 16;
+    cases[3].bytes[144] = 128;
+    cases[3].bytes.resize(145 + 128, 'x');
+    for (const auto& c : cases)
+        EXPECT_FALSE(processor_state::isWellFormed(c.bytes.data(), c.bytes.size())) << c.what;
+}

@@ -1,5 +1,7 @@
 #include "Checks.h"
 
+#include "model/ProcessorState.h"
+
 #include "public.sdk/source/common/memorystream.h"
 
 #include <cmath>
@@ -12,53 +14,14 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-constexpr int32_t kHeaderBytes = 8;
-constexpr int32_t kLargestName = 127;
-constexpr int32_t kProgramChangeId = 13;
+using processor_state::kHeaderBytes;
+using processor_state::kValueBytes;
 // A silent chain would show as an RMS far below this for the test tone.
 constexpr double kAudibleRms = 1.0e-4;
 
-struct ParsedState {
-    bool wellFormed = false;
-    int32_t count = 0;
-    std::vector<double> values;
-};
-
-int32_t readInt32(const uint8_t* p)
+bool wellFormed(const std::vector<uint8_t>& bytes)
 {
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return static_cast<int32_t>(u);
-}
-
-double readDouble(const uint8_t* p)
-{
-    uint64_t u = 0;
-    for (int i = 0; i < 8; ++i)
-        u |= static_cast<uint64_t>(p[i]) << (8 * i);
-    double v = 0.0;
-    std::memcpy(&v, &u, sizeof v);
-    return v;
-}
-
-// The processor state as the plug-in writes it: header, values, name length and name.
-ParsedState parse(const std::vector<uint8_t>& bytes)
-{
-    ParsedState state;
-    if (bytes.size() < static_cast<size_t>(kHeaderBytes))
-        return state;
-    state.count = readInt32(bytes.data() + 4);
-    if (state.count < 0 || state.count > 1000)
-        return state;
-    const size_t nameAt = kHeaderBytes + 8 * static_cast<size_t>(state.count);
-    if (bytes.size() < nameAt + 1)
-        return state;
-    for (int32_t i = 0; i < state.count; ++i)
-        state.values.push_back(readDouble(bytes.data() + kHeaderBytes + 8 * i));
-    const size_t length = bytes[nameAt];
-    state.wellFormed = length <= static_cast<size_t>(kLargestName) && bytes.size() == nameAt + 1 + length;
-    return state;
+    return processor_state::isWellFormed(bytes.data(), bytes.size());
 }
 
 void sendBinary(host::HostedPlugin& plugin, const char* key, const std::vector<uint8_t>& bytes)
@@ -97,7 +60,7 @@ std::vector<uint8_t> damagedState(Random& random, const std::vector<uint8_t>& va
 {
     std::vector<uint8_t> bytes = valid;
     // Damage aimed at the processor state's fields needs a stream that has them.
-    const bool hasFields = valid.size() > static_cast<size_t>(kHeaderBytes + 8 * 17);
+    const bool hasFields = valid.size() > static_cast<size_t>(kHeaderBytes + kValueBytes * kNumParameters);
     int32_t kind = random.range(0, 6);
     if (!hasFields && kind >= 3)
         kind = 6;
@@ -128,13 +91,13 @@ std::vector<uint8_t> damagedState(Random& random, const std::vector<uint8_t>& va
         uint64_t u = 0;
         std::memcpy(&u, &value, sizeof u);
         for (int i = 0; i < 8; ++i)
-            bytes[kHeaderBytes + 8 * static_cast<size_t>(index) + static_cast<size_t>(i)] =
+            bytes[kHeaderBytes + kValueBytes * static_cast<size_t>(index) + static_cast<size_t>(i)] =
                 static_cast<uint8_t>(u >> (8 * i));
         break;
     }
     case 5:
         // A name length beyond the data.
-        bytes[kHeaderBytes + 8 * 17] = static_cast<uint8_t>(random.range(0, 255));
+        bytes[kHeaderBytes + kValueBytes * kNumParameters] = static_cast<uint8_t>(random.range(0, 255));
         break;
     default:
         for (int flips = random.range(1, 8); flips > 0; --flips)
@@ -187,8 +150,7 @@ void checkState(host::PluginModule& module, const CheckSetup& setup, CheckResult
         return;
     }
     const std::vector<uint8_t> fresh = source.plugin.componentState();
-    const ParsedState freshState = parse(fresh);
-    if (!freshState.wellFormed)
+    if (!wellFormed(fresh))
         result.fail("the processor state of a fresh instance is malformed");
 
     // Random values (through automation) and a random preset name.
@@ -200,7 +162,7 @@ void checkState(host::PluginModule& module, const CheckSetup& setup, CheckResult
     sendBinary(source.plugin, "changepresetname", randomName(random));
     const std::vector<uint8_t> processorBytes = source.plugin.componentState();
     const std::vector<uint8_t> controllerBytes = source.plugin.controllerState();
-    if (!parse(processorBytes).wellFormed)
+    if (!wellFormed(processorBytes))
         result.fail("the processor state after random values and a long name is malformed");
 
     // A host restores a project: both states into a new instance, then saves it again.
@@ -222,11 +184,11 @@ void checkState(host::PluginModule& module, const CheckSetup& setup, CheckResult
         result.fail("the controller state differs after getState, setState and getState");
 
     // The controller follows the processor state it is given.
-    const ParsedState parsed = parse(processorBytes);
-    for (int32_t id = 0; id < parsed.count && id < 17; ++id) {
-        if (id == kProgramChangeId)
+    const processor_state::Contents parsed = processor_state::read(processorBytes.data(), processorBytes.size());
+    for (int32_t id = 0; id < parsed.valueCount; ++id) {
+        if (id == kProgramChange)
             continue;
-        const double expected = std::min(1.0, std::max(0.0, parsed.values[static_cast<size_t>(id)]));
+        const double expected = std::min(1.0, std::max(0.0, parsed.values[id]));
         const double shown = restored.plugin.controller()->getParamNormalized(static_cast<ParamID>(id));
         if (shown != expected) {
             result.fail("the controller shows " + std::to_string(shown) + " for parameter "
@@ -246,7 +208,7 @@ void checkState(host::PluginModule& module, const CheckSetup& setup, CheckResult
         if (random.chance(0.3))
             sendBinary(restored.plugin, random.chance(0.5) ? "loadpreset" : "LoadVST3Preset", damaged);
         const std::vector<uint8_t> after = restored.plugin.componentState();
-        if (!parse(after).wellFormed) {
+        if (!wellFormed(after)) {
             result.fail("getState after a damaged state is malformed");
             break;
         }
