@@ -39,14 +39,7 @@ constexpr AlgorithmInfo kAlgorithmTable[kNumAlgorithms] = {
     {kQuadrafuzz, "Quadrafuzz", "N/A", false, ControlMapping::halfToFull, ControlMapping::none, true},
 };
 
-constexpr bool algorithmTableFollowsListOrder()
-{
-    for (int32_t i = 0; i < kNumAlgorithms; ++i)
-        if (kAlgorithmTable[i].id != i)
-            return false;
-    return true;
-}
-static_assert(algorithmTableFollowsListOrder(), "the table is indexed by the list value");
+static_assert(isIndexedById(kAlgorithmTable), "the table is indexed by the list value");
 
 // The names alone, in list order, for menus built from plain text arrays.
 constexpr std::array<const char*, kNumAlgorithms> algorithmNames()

@@ -40,4 +40,14 @@ enum Algorithm : int {
 
 constexpr int kNumAlgorithms = 9;
 
+// True when entry i of a table has the ID i, so that the table can be indexed by ID.
+template <typename Entry, int Size>
+constexpr bool isIndexedById(const Entry (&table)[Size])
+{
+    for (int i = 0; i < Size; ++i)
+        if (static_cast<int>(table[i].id) != i)
+            return false;
+    return true;
+}
+
 } // namespace scorchwire

@@ -64,14 +64,7 @@ constexpr ParameterSpec kParameterTable[kNumParameters] = {
     {kSettingsTab, "SettingsTab", "", 0, 0.0, kFlagReadOnly | kFlagHidden, ParameterKind::continuous, ParameterRole::editorOnly},
 };
 
-constexpr bool parameterTableFollowsIds()
-{
-    for (int32_t i = 0; i < kNumParameters; ++i)
-        if (kParameterTable[i].id != i)
-            return false;
-    return true;
-}
-static_assert(parameterTableFollowsIds(), "the table is indexed by parameter ID");
+static_assert(isIndexedById(kParameterTable), "the table is indexed by parameter ID");
 
 // The order in which the parameters are registered, which is the index order hosts see.
 constexpr int32_t kRegistrationOrder[kNumParameters] = {
