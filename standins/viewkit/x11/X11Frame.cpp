@@ -285,20 +285,24 @@ void X11Frame::processEvents()
     {
         xcb_generic_event_t* event = xcb_poll_for_event(connection);
         if (!event)
-            break;
+        {
+            if (xcb_connection_has_error(connection))
+            {
+                releaseDisplay();
+                return;
+            }
+            redraw();
+            // Drawing waits for replies, and events read meanwhile wait in the connection's
+            // queue, where no readable socket would announce them.
+            event = xcb_poll_for_queued_event(connection);
+            if (!event)
+                return;
+        }
         handleEvent(event);
         std::free(event);
         if (!*token)
             return;
     }
-    if (!connection)
-        return;
-    if (xcb_connection_has_error(connection))
-    {
-        releaseDisplay();
-        return;
-    }
-    redraw();
 }
 
 void X11Frame::handleEvent(xcb_generic_event_t* event)
@@ -512,8 +516,12 @@ void X11Frame::resizeWindow()
 
 void X11Frame::focusViewChanged()
 {
-    if (keyboardFocus)
-        keyboardFocus->focusViewChanged(lastInputTime);
+    if (!keyboardFocus)
+        return;
+    keyboardFocus->focusViewChanged(lastInputTime);
+    // Outside event handling, its round trips may leave events in the queue: the pending-redraw
+    // timer reads them.
+    invalidate();
 }
 
 void X11Frame::setRunLoop(Steinberg::Linux::IRunLoop* next)
