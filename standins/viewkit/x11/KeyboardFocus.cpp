@@ -125,14 +125,13 @@ void KeyboardFocus::review()
     frame->setFocusView(nullptr);
 }
 
-bool KeyboardFocus::request(xcb_timestamp_t time)
+void KeyboardFocus::request(xcb_timestamp_t time)
 {
     if (!isViewable(window))
-        return false;
+        return;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, time);
     requestEmbedderFocus(time);
     xcb_flush(connection);
-    return true;
 }
 
 void KeyboardFocus::requestEmbedderFocus(xcb_timestamp_t time)

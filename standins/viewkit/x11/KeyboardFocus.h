@@ -39,10 +39,6 @@ public:
     /** Handles XEmbed messages from the embedder; true when the message was one. */
     bool handleClientMessage(const xcb_client_message_event_t* message);
 
-    bool hasFocus() const { return focused; }
-    /** The embedder named by XEmbed's embedded-notify, none before. */
-    xcb_window_t getEmbedder() const { return embedder; }
-
     /** How long after a press that asked for the keyboard a move of the focus into the host's
         window is answered by asking again, and how often at most. */
     static constexpr std::chrono::milliseconds kReclaimTime{750};
@@ -51,7 +47,8 @@ public:
 private:
     /** Keeps or ends typing after the focus may have moved elsewhere. */
     void review();
-    bool request(xcb_timestamp_t time);
+    /** Asks for the X focus (and the embedder's), when the window is viewable. */
+    void request(xcb_timestamp_t time);
     void requestEmbedderFocus(xcb_timestamp_t time);
     /** Remembers where to give the focus back when focus is a window of the host's. */
     void rememberHostFocus(xcb_window_t focus);

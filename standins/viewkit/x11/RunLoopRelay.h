@@ -19,7 +19,6 @@ public:
 
     /** Moves every registration from the current run loop to next (may be null). */
     void retarget(Steinberg::Linux::IRunLoop* next);
-    Steinberg::Linux::IRunLoop* getTarget() const { return target.get(); }
 
     Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
                                                        Steinberg::Linux::FileDescriptor fd) override;
