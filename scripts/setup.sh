@@ -10,8 +10,8 @@ packages=(
   juce-modules-source-data
   libsndfile1-dev
   libcairo2-dev libpango1.0-dev
-  libxcb1-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev libxcb-xtest0-dev libxcb-res0-dev
-  xvfb
+  libxcb1-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev libxcb-xtest0-dev libxcb-res0-dev libxcb-record0-dev
+  xvfb openbox
 )
 
 missing=()

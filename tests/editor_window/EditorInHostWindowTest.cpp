@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace scorchwire::editortest {
@@ -29,6 +31,9 @@ namespace {
 
 constexpr int32_t kBlock = 512;
 constexpr uint8_t kLeftButton = 1;
+constexpr uint32_t kReturnKey = 0xff0d, kControlKey = 0xffe3;
+// The preset name display, at the editor's default size.
+constexpr int kPresetNameX = 405, kPresetNameY = 55;
 
 double processorValue(host::HostedPlugin& plugin, int32_t id)
 {
@@ -61,6 +66,18 @@ uint64_t pixelSum(X11TestHost& host, int left, int top, int right, int bottom)
             sum += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
         }
     return sum;
+}
+
+bool stateHolds(host::HostedPlugin& plugin, const std::string& text)
+{
+    const std::vector<uint8_t> state = plugin.componentState();
+    return std::search(state.begin(), state.end(), text.begin(), text.end()) != state.end();
+}
+
+// Time for the window manager and the host to do what a click makes them do.
+void settle(X11TestHost& host)
+{
+    host.runUntil([] { return false; }, 300);
 }
 
 } // namespace
@@ -137,6 +154,61 @@ TEST(EditorInHostWindowTest, DragDriveKnobMetersFollowAudioAndCloseWritesSetting
     const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Resize=0.200000"), std::string::npos);
     EXPECT_NE(text.find("CurrentColor=#be961eff"), std::string::npos);
+}
+
+// Under a click-to-focus window manager, with a host that takes the keyboard as GTK hosts do.
+TEST(EditorInHostWindowTest, ClickingIntoTheRenameFieldAndTypingRenamesThePreset)
+{
+    SCORCHWIRE_REQUIRE_MANAGED_DISPLAY();
+    char folder[] = "/tmp/scorchwire-editor-x11-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    setenv("XDG_DATA_HOME", folder, 1);
+    UseDisplay display(managedDisplay()->name());
+
+    X11TestHost window(managedDisplay()->name());
+    ASSERT_TRUE(window.isConnected());
+    host::HostContext context("Scorchwire X11 Test", &window.getRunLoop());
+    host::PluginModule module;
+    ASSERT_TRUE(module.load(SCORCHWIRE_BUNDLE_PATH)) << module.error();
+    host::HostedPlugin plugin(context);
+    std::string error;
+    ASSERT_TRUE(plugin.create(module.factory(), error)) << error;
+    ASSERT_TRUE(plugin.activate(44100, kBlock, 2));
+    IPlugView* view = plugin.controller()->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(window.attach(view), kResultTrue);
+    ASSERT_TRUE(window.runUntil([&] { return window.inputFocus() == window.getFocusWindow(); }, 5000))
+        << "the window manager focuses the host's new window";
+    settle(window);
+    const auto children = window.childrenOf(window.getWindow());
+    ASSERT_EQ(children.size(), 1u);
+    const xcb_window_t editorWindow = children.front();
+
+    // A double click on the preset name opens the rename field, which takes the keyboard.
+    window.moveTo(kPresetNameX, kPresetNameY);
+    window.run(30);
+    window.click(kLeftButton);
+    window.click(kLeftButton);
+    ASSERT_TRUE(window.runUntil([&] { return window.inputFocus() == editorWindow; }, 5000));
+    settle(window);
+
+    // As most people do: a click into the field before typing.
+    window.moveTo(kPresetNameX + 30, kPresetNameY + 1);
+    window.run(30);
+    window.click(kLeftButton);
+    settle(window);
+    EXPECT_EQ(window.inputFocus(), editorWindow) << "the field keeps the keyboard";
+    window.typeKeyWith(kControlKey, 'a');
+    window.typeText("Scorched Earth");
+    window.typeKey(kReturnKey);
+    EXPECT_TRUE(window.runUntil([&] { return stateHolds(plugin, "Scorched Earth"); }, 5000))
+        << "the processor's state holds the new name";
+    EXPECT_EQ(window.hostKeyPresses, 0) << "no key reached the host's shortcuts";
+
+    window.detach(view);
+    view->release();
+    plugin.deactivate();
+    plugin.destroy();
 }
 
 } // namespace scorchwire::editortest

@@ -273,3 +273,43 @@ TEST_F(FrameFixture, DropsReachTheInnermostContainerWithADropTarget)
     EXPECT_EQ(target.dropped, "/tmp/Lead.vstpreset");
     EXPECT_EQ(target.enters, 1);
 }
+
+TEST_F(FrameFixture, WheelStepsReachTheViewUnderTheMouseAndSidewaysOnlyViewsThatTakeThem)
+{
+    // A view that knows only the vertical wheel, inside the panel, and one that knows both.
+    class VerticalOnly : public ProbeView
+    {
+    public:
+        using ProbeView::ProbeView;
+        bool onWheel(const CPoint&, const float& distance, const CButtonState&) override
+        {
+            steps += distance;
+            return true;
+        }
+        float steps = 0;
+    };
+    class BothAxes : public ProbeView
+    {
+    public:
+        using ProbeView::ProbeView;
+        bool onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance, const CButtonState&) override
+        {
+            (axis == kMouseWheelAxisX ? sideways : steps) += distance;
+            return true;
+        }
+        float steps = 0, sideways = 0;
+    };
+    auto* vertical = new VerticalOnly(CRect(10, 100, 60, 150));
+    auto* both = new BothAxes(CRect(100, 100, 150, 150));
+    panel->addView(vertical);
+    panel->addView(both);
+
+    EXPECT_TRUE(frame->platformOnMouseWheel(CPoint(130, 170), kMouseWheelAxisY, 1, CButtonState()));
+    EXPECT_FALSE(frame->platformOnMouseWheel(CPoint(130, 170), kMouseWheelAxisX, 1, CButtonState()));
+    EXPECT_EQ(vertical->steps, 1.f);
+    EXPECT_TRUE(frame->platformOnMouseWheel(CPoint(220, 170), kMouseWheelAxisX, -1, CButtonState()));
+    EXPECT_TRUE(frame->platformOnMouseWheel(CPoint(220, 170), kMouseWheelAxisY, 1, CButtonState()));
+    EXPECT_EQ(both->sideways, -1.f);
+    EXPECT_EQ(both->steps, 1.f);
+    EXPECT_FALSE(frame->platformOnMouseWheel(CPoint(390, 290), kMouseWheelAxisY, 1, CButtonState())) << "no view there";
+}

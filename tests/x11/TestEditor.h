@@ -47,9 +47,10 @@ public:
         ++exits;
         return gui::kMouseEventHandled;
     }
-    bool onWheel(const gui::CPoint&, const float& distance, const gui::CButtonState&) override
+    bool onWheel(const gui::CPoint&, const gui::CMouseWheelAxis& axis, const float& distance,
+                 const gui::CButtonState&) override
     {
-        wheel += distance;
+        (axis == gui::kMouseWheelAxisX ? wheelX : wheel) += distance;
         return true;
     }
     int32_t onKeyDown(gui::VstKeyCode& key) override
@@ -68,7 +69,7 @@ public:
     std::vector<Mouse> downs, ups, moves;
     std::vector<gui::VstKeyCode> keys;
     int enters = 0, exits = 0, draws = 0, focusLost = 0;
-    float wheel = 0;
+    float wheel = 0, wheelX = 0;
 };
 
 /** A drop target that logs the drag and keeps the dropped items. */
@@ -105,10 +106,14 @@ public:
 };
 
 /** An editor whose frame holds one recording view at (20, 20, 220, 120) over a grey
-    background, and takes drops on the whole frame. */
-class TestEditor : public Steinberg::Vst::VSTGUIEditor
+    background, and takes drops on the whole frame. With a name field, a double click on the
+    name's place (20, 150, 220, 180) opens a text field there as a modal view, as the plug-in's
+    rename field does: when the field loses the focus, name takes the field's text. */
+class TestEditor : public Steinberg::Vst::VSTGUIEditor, public gui::IMouseObserver, public gui::ITextEditListener
 {
 public:
+    static constexpr gui::CRect kNameRect{20, 150, 220, 180};
+
     explicit TestEditor(Steinberg::ViewRect* size) : VSTGUIEditor(nullptr, size) {}
 
     bool PLUGIN_API open(void* parent, const PlatformType& type) override
@@ -118,6 +123,8 @@ public:
         view = new RecordingView(gui::CRect(20, 20, 220, 120), gui::CColor(255, 0, 0, 255));
         view->setWantsFocus(wantsFocus);
         frame->addView(view);
+        if (withNameField)
+            frame->registerMouseObserver(this);
         frame->setDropTarget(&drops);
         frame->open(parent, type);
         ++opens;
@@ -126,13 +133,42 @@ public:
     void PLUGIN_API close() override
     {
         view = nullptr;
+        nameField = nullptr;
         if (frame)
             std::exchange(frame, nullptr)->close();
     }
 
+    void onMouseEntered(gui::CView*, gui::CFrame*) override {}
+    void onMouseExited(gui::CView*, gui::CFrame*) override {}
+    gui::CMouseEventResult onMouseDown(gui::CFrame*, const gui::CPoint& where, const gui::CButtonState& buttons) override
+    {
+        if (nameField || !buttons.isDoubleClick() || !kNameRect.pointInside(where))
+            return gui::kMouseEventNotHandled;
+        nameField = new gui::CTextEdit(kNameRect, nullptr, 0, name);
+        nameField->registerTextEditListener(this);
+        nameSession = frame->beginModalViewSession(nameField);
+        return gui::kMouseEventHandled;
+    }
+    void onTextEditPlatformControlTookFocus(gui::CTextEdit*) override {}
+    void onTextEditPlatformControlLostFocus(gui::CTextEdit* edit) override
+    {
+        if (edit != nameField)
+            return;
+        name = edit->getText();
+        // The field is still running this call.
+        retiredField = nameField;
+        nameField = nullptr;
+        frame->endModalViewSession(nameSession);
+    }
+
     RecordingView* view = nullptr;
+    gui::CTextEdit* nameField = nullptr;
+    gui::SharedPointer<gui::CTextEdit> retiredField;
+    gui::ModalViewSessionID nameSession = 0;
+    std::string name = "Old Name";
     RecordingDropTarget drops;
     bool wantsFocus = false;
+    bool withNameField = false;
     int opens = 0;
 };
 

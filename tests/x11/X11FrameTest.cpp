@@ -1,4 +1,5 @@
 #include "FakePrograms.h"
+#include "FocusRequestWatch.h"
 #include "TestEditor.h"
 #include "X11Display.h"
 #include "X11TestHost.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Steinberg;
 using namespace scorchwire::x11test;
@@ -20,7 +23,7 @@ namespace {
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGrey = 0x3C3C3C;
 // XTest button numbers.
-constexpr uint8_t kLeft = 1, kRight = 3, kWheelUp = 4, kWheelDown = 5;
+constexpr uint8_t kLeft = 1, kRight = 3, kWheelUp = 4, kWheelDown = 5, kWheelLeft = 6, kWheelRight = 7;
 
 class X11FrameTest : public ::testing::Test
 {
@@ -136,7 +139,29 @@ TEST_F(X11FrameTest, MouseButtonsMotionWheelAndDoubleClicksReachTheViews)
     EXPECT_EQ(editor->view->enters, 1);
 }
 
-TEST_F(X11FrameTest, KeysArriveAsTextAndVirtualKeysAndLosingTheKeyboardTakesTheFocus)
+TEST_F(X11FrameTest, WheelButtonsArriveAsVerticalAndHorizontalSteps)
+{
+    attach();
+    pointAt(50, 40);
+    const struct
+    {
+        uint8_t button;
+        float vertical, horizontal;
+    } cases[] = {{kWheelUp, 1, 0}, {kWheelDown, -1, 0}, {kWheelLeft, 0, -1}, {kWheelRight, 0, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.button));
+        editor->view->wheel = editor->view->wheelX = 0;
+        host->click(c.button);
+        ASSERT_TRUE(host->runUntil([&] { return editor->view->wheel != 0 || editor->view->wheelX != 0; }));
+        host->run(10);
+        EXPECT_EQ(editor->view->wheel, c.vertical);
+        EXPECT_EQ(editor->view->wheelX, c.horizontal);
+    }
+    EXPECT_TRUE(editor->view->downs.empty()) << "wheel buttons are no clicks";
+}
+
+TEST_F(X11FrameTest, KeysArriveAsTextAndVirtualKeysAndTheKeyboardGoingToAnotherApplicationTakesTheFocus)
 {
     editor->wantsFocus = true;
     attach();
@@ -160,10 +185,70 @@ TEST_F(X11FrameTest, KeysArriveAsTextAndVirtualKeysAndLosingTheKeyboardTakesTheF
     EXPECT_EQ(keys[5].virt, gui::VKEY_SPACE);
     EXPECT_EQ(keys[5].character, 0);
 
-    // The keyboard goes elsewhere: a text field would end its edit.
-    xcb_set_input_focus(host->getConnection(), XCB_INPUT_FOCUS_POINTER_ROOT, host->getWindow(), XCB_CURRENT_TIME);
+    // The keyboard goes to another application: a text field would end its edit.
+    host->focusAnotherApplication();
     ASSERT_TRUE(host->runUntil([&] { return editor->view->focusLost == 1; }));
     EXPECT_EQ(editor->getFrame()->getFocusView(), nullptr);
+}
+
+TEST_F(X11FrameTest, TheKeyboardIsAskedForOnlyWhileTheWindowCanBeSeen)
+{
+    editor->wantsFocus = true;
+    attach();
+    FocusRequestWatch watch(sharedDisplay()->name(), child());
+    ASSERT_TRUE(watch.isWatching());
+
+    // A press that reaches the window after the host hid it asks for nothing.
+    pointAt(50, 40);
+    host->click(kLeft);
+    host->setEmbedWindowVisible(false);
+    ASSERT_TRUE(host->runUntil([&] { return editor->view->downs.size() == 1; }));
+    host->run(50);
+    watch.pump();
+    EXPECT_TRUE(watch.focusRequests.empty());
+
+    // Seen again, a press asks. Hidden again at once, the keyboard falls back to the host's
+    // window, soon after the press, but the window does not ask for it back.
+    host->setEmbedWindowVisible(true);
+    ASSERT_TRUE(host->runUntil([&] { return host->pixelAt(host->getWindow(), 30, 30) == kRed; }));
+    pointAt(55, 45);
+    host->click(kLeft);
+    ASSERT_TRUE(host->runUntil([&] { return host->inputFocus() == child(); }));
+    host->setEmbedWindowVisible(false);
+    host->run(100);
+    watch.pump();
+    EXPECT_EQ(watch.focusRequests, std::vector<xcb_window_t>{child()});
+    EXPECT_TRUE(watch.errors.empty()) << "first error code " << int(watch.errors.front().code) << " of request "
+                                      << int(watch.errors.front().majorOpcode);
+    EXPECT_EQ(editor->getFrame()->getFocusView(), editor->view) << "the host's own window is no other application";
+}
+
+TEST_F(X11FrameTest, ANewPlugFrameAfterAttachTakesOverTheWindowsWatchesAndTimers)
+{
+    attach();
+    int ticks = 0;
+    auto timer = gui::makeOwned<gui::CVSTGUITimer>([&](gui::CVSTGUITimer*) { ++ticks; }, 30, true);
+    editor->view->invalid(); // a redraw pending across the hand-over
+
+    const std::unique_ptr<scorchwire::host::RunLoop> previous = host->handOverToNewRunLoop(editor);
+    EXPECT_EQ(previous->eventHandlerCount(), 0u);
+    EXPECT_EQ(previous->timerCount(), 0u);
+    EXPECT_EQ(host->getRunLoop().eventHandlerCount(), 1u);
+    EXPECT_EQ(TickService::instance().activeRunLoop(), &host->getRunLoop());
+
+    pointAt(50, 40);
+    host->click(kLeft);
+    ASSERT_TRUE(host->runUntil([&] { return editor->view->downs.size() == 1; }));
+    editor->view->colour = gui::CColor(0, 0, 255, 255);
+    editor->view->invalid();
+    ASSERT_TRUE(host->runUntil([&] { return host->pixelAt(child(), 30, 30) == 0x0000FF; }));
+    ticks = 0;
+    host->run(200);
+    EXPECT_GE(ticks, 4);
+
+    ASSERT_EQ(host->detach(editor), kResultOk);
+    EXPECT_EQ(host->getRunLoop().eventHandlerCount(), 0u);
+    EXPECT_EQ(host->getRunLoop().timerCount(), 0u);
 }
 
 TEST_F(X11FrameTest, ManyInvalidationsGiveOneRedrawOfTheDirtyPartOnly)
@@ -256,6 +341,44 @@ TEST_F(X11FrameTest, FilesDroppedFromAnotherClientReachTheDropTarget)
     EXPECT_EQ(editor->drops.items[0], std::make_pair(gui::IDataPackage::kFilePath, std::string("/tmp/My Lead.vstpreset")));
     EXPECT_EQ(editor->drops.items[1], std::make_pair(gui::IDataPackage::kFilePath, std::string("/tmp/b.fxp")));
     EXPECT_EQ(editor->drops.items[2].first, gui::IDataPackage::kText);
+}
+
+TEST_F(X11FrameTest, LargeDropsArriveWholeInPiecesOrAreRefusedWhole)
+{
+    attach();
+    const struct
+    {
+        int files;
+        bool accepted;
+    } cases[] = {{6000, true}, {30000, false}}; // about 300 KiB, and past the 1 MiB limit
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.files);
+        std::string list;
+        for (int i = 0; i < c.files; ++i)
+            list += "file:///tmp/Presets/Factory%20preset%20number%20" + std::to_string(i) + ".vstpreset\r\n";
+        editor->drops.log.clear();
+        editor->drops.items.clear();
+        XdndSource source(sharedDisplay()->name(), list, 64 * 1024);
+        ASSERT_TRUE(source.begin(120, 90));
+        source.drop();
+        ASSERT_TRUE(host->runUntil([&] {
+            source.pump();
+            return source.finished;
+        }, 10000));
+        EXPECT_EQ(source.finishedAccepted, c.accepted);
+        if (c.accepted)
+        {
+            EXPECT_GE(source.piecesSent, 6) << "pieces of 64 KiB and the closing empty one";
+            ASSERT_EQ(editor->drops.items.size(), size_t(c.files));
+            EXPECT_EQ(editor->drops.items.back().second,
+                      "/tmp/Presets/Factory preset number " + std::to_string(c.files - 1) + ".vstpreset");
+        }
+        else
+        {
+            EXPECT_TRUE(editor->drops.items.empty());
+        }
+    }
 }
 
 TEST_F(X11FrameTest, ADragThatLeavesDropsNothing)

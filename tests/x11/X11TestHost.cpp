@@ -12,21 +12,82 @@ using namespace Steinberg;
 
 namespace {
 constexpr uint32_t kShiftKeysym = 0xffe1;
-}
+// XEmbed messages (the protocol's numbers).
+constexpr uint32_t kXEmbedEmbeddedNotify = 0;
+constexpr uint32_t kXEmbedWindowActivate = 1;
+constexpr uint32_t kXEmbedWindowDeactivate = 2;
+constexpr uint32_t kXEmbedRequestFocus = 3;
+constexpr uint32_t kXEmbedFocusIn = 4;
+constexpr uint32_t kXEmbedFocusOut = 5;
+// ICCCM WM_HINTS: the flag that says the input field is set, and the field count.
+constexpr uint32_t kInputHint = 1;
+constexpr uint32_t kWmHintsFields = 9;
+constexpr uint32_t kWaitMs = 2000;
+} // namespace
+
+/** A second plug frame of the same host window, with the host's current run loop. */
+class X11TestHost::HandedOverFrame : public IPlugFrame
+{
+public:
+    explicit HandedOverFrame(X11TestHost& host) : host(host) {}
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override { return host.resizeView(view, newSize); }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
+        {
+            *obj = static_cast<IPlugFrame*>(this);
+            return kResultOk;
+        }
+        if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
+            return host.getRunLoop().queryInterface(iid, obj);
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    X11TestHost& host;
+};
 
 X11TestHost::X11TestHost(const std::string& display, int width, int height)
+: runLoop(std::make_unique<host::RunLoop>())
 {
     connection = xcb_connect(display.c_str(), nullptr);
     if (xcb_connection_has_error(connection))
         return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     root = screen->root;
+    const auto w = static_cast<uint16_t>(width), h = static_cast<uint16_t>(height);
+
+    toplevel = xcb_generate_id(connection);
+    const uint32_t topValues[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS
+                                                           | XCB_EVENT_MASK_FOCUS_CHANGE};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, toplevel, root, 0, 0, w, h, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, topValues);
+    // Toolkits take the keyboard themselves when the window manager offers it (WM_TAKE_FOCUS).
+    const xcb_atom_t takeFocus = atom("WM_TAKE_FOCUS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, toplevel, atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1,
+                        &takeFocus);
+    const uint32_t hints[kWmHintsFields] = {kInputHint, 1};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, toplevel, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        kWmHintsFields, hints);
+    const std::string title = "Scorchwire test host";
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, toplevel, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(title.size()), title.data());
+
+    focusWindow = xcb_generate_id(connection);
+    const uint32_t focusValues[] = {XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_FOCUS_CHANGE};
+    xcb_create_window(connection, 0, focusWindow, toplevel, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, focusValues);
+    xcb_map_window(connection, focusWindow);
+
     window = xcb_generate_id(connection);
-    const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, static_cast<uint16_t>(width),
-                      static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const uint32_t embedValues[] = {screen->white_pixel, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, toplevel, 0, 0, w, h, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, embedValues);
     xcb_map_window(connection, window);
+    xcb_map_window(connection, toplevel);
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
@@ -36,14 +97,20 @@ X11TestHost::~X11TestHost()
         xcb_disconnect(connection);
 }
 
+void X11TestHost::resizeWindows(const ViewRect& size)
+{
+    const uint32_t wh[] = {static_cast<uint32_t>(size.getWidth()), static_cast<uint32_t>(size.getHeight())};
+    for (const xcb_window_t w : {toplevel, window})
+        xcb_configure_window(connection, w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, wh);
+    xcb_flush(connection);
+}
+
 tresult X11TestHost::attach(IPlugView* view)
 {
     view->setFrame(this);
     ViewRect size;
     view->getSize(&size);
-    const uint32_t wh[] = {static_cast<uint32_t>(size.getWidth()), static_cast<uint32_t>(size.getHeight())};
-    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, wh);
-    xcb_flush(connection);
+    resizeWindows(size);
     return view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(window)), kPlatformTypeX11EmbedWindowID);
 }
 
@@ -56,8 +123,109 @@ tresult X11TestHost::detach(IPlugView* view)
 
 void X11TestHost::destroyWindow()
 {
-    xcb_destroy_window(connection, window);
+    xcb_destroy_window(connection, toplevel);
     xcb_flush(connection);
+}
+
+void X11TestHost::setEmbedWindowVisible(bool visible)
+{
+    if (visible)
+        xcb_map_window(connection, window);
+    else
+        xcb_unmap_window(connection, window);
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+std::unique_ptr<host::RunLoop> X11TestHost::handOverToNewRunLoop(IPlugView* view)
+{
+    std::unique_ptr<host::RunLoop> old = std::exchange(runLoop, std::make_unique<host::RunLoop>());
+    auto frame = std::make_unique<HandedOverFrame>(*this);
+    view->setFrame(frame.get());
+    handedOverFrame = std::move(frame);
+    return old;
+}
+
+xcb_window_t X11TestHost::inputFocus() const
+{
+    xcb_window_t focus = XCB_NONE;
+    if (xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr))
+    {
+        focus = reply->focus;
+        std::free(reply);
+    }
+    return focus;
+}
+
+void X11TestHost::focusAnotherApplication()
+{
+    if (otherApplication == XCB_NONE)
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        otherApplication = xcb_generate_id(connection);
+        const uint32_t values[] = {screen->black_pixel};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, otherApplication, root, 1000, 800, 200, 150, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+        xcb_map_window(connection, otherApplication);
+        xcb_flush(connection);
+        runUntil([&] {
+            bool viewable = false;
+            auto cookie = xcb_get_window_attributes(connection, otherApplication);
+            if (xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(connection, cookie, nullptr))
+            {
+                viewable = reply->map_state == XCB_MAP_STATE_VIEWABLE;
+                std::free(reply);
+            }
+            return viewable;
+        }, kWaitMs);
+    }
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, otherApplication, XCB_CURRENT_TIME);
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+void X11TestHost::focusAnotherWidget()
+{
+    embedFocused = false;
+    updateXEmbedFocus();
+}
+
+void X11TestHost::sendXEmbed(uint32_t message, uint32_t detail, uint32_t data1, uint32_t data2)
+{
+    if (embedded == XCB_NONE)
+        return;
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = embedded;
+    event.type = atom("_XEMBED");
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = message;
+    event.data.data32[2] = detail;
+    event.data.data32[3] = data1;
+    event.data.data32[4] = data2;
+    xcb_send_event(connection, 0, embedded, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
+void X11TestHost::updateXEmbedFocus()
+{
+    if (!xembed || embedded == XCB_NONE)
+        return;
+    // As GTK: the window is active while the keyboard is on the toplevel or its focus window,
+    // not while it is on a foreign window inside.
+    const xcb_window_t focus = inputFocus();
+    const bool nowActive = focus == toplevel || focus == focusWindow;
+    if (nowActive != active)
+    {
+        active = nowActive;
+        sendXEmbed(active ? kXEmbedWindowActivate : kXEmbedWindowDeactivate);
+    }
+    const bool focusIn = active && embedFocused;
+    if (focusIn != focusSentIn)
+    {
+        focusSentIn = focusIn;
+        sendXEmbed(focusIn ? kXEmbedFocusIn : kXEmbedFocusOut);
+    }
 }
 
 tresult PLUGIN_API X11TestHost::resizeView(IPlugView* view, ViewRect* newSize)
@@ -65,9 +233,7 @@ tresult PLUGIN_API X11TestHost::resizeView(IPlugView* view, ViewRect* newSize)
     ++resizeRequests;
     if (!view || !newSize)
         return kInvalidArgument;
-    const uint32_t wh[] = {static_cast<uint32_t>(newSize->getWidth()), static_cast<uint32_t>(newSize->getHeight())};
-    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, wh);
-    xcb_flush(connection);
+    resizeWindows(*newSize);
     return view->onSize(newSize);
 }
 
@@ -79,7 +245,7 @@ tresult PLUGIN_API X11TestHost::queryInterface(const TUID iid, void** obj)
         return kResultOk;
     }
     if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
-        return runLoop.queryInterface(iid, obj);
+        return runLoop->queryInterface(iid, obj);
     *obj = nullptr;
     return kNoInterface;
 }
@@ -89,14 +255,55 @@ void X11TestHost::drainEvents()
     if (!connection)
         return;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+    {
+        handleEvent(event);
         std::free(event);
+    }
+    updateXEmbedFocus();
+    xcb_flush(connection);
+}
+
+void X11TestHost::handleEvent(const xcb_generic_event_t* event)
+{
+    switch (event->response_type & 0x7F)
+    {
+        case XCB_CLIENT_MESSAGE:
+        {
+            const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            if (message->type == atom("WM_PROTOCOLS") && message->data.data32[0] == atom("WM_TAKE_FOCUS"))
+                xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, focusWindow, message->data.data32[1]);
+            else if (message->type == atom("_XEMBED") && message->data.data32[1] == kXEmbedRequestFocus)
+            {
+                ++xembedFocusRequests;
+                embedFocused = true;
+            }
+            break;
+        }
+        case XCB_KEY_PRESS: ++hostKeyPresses; break;
+        case XCB_CREATE_NOTIFY:
+        {
+            const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+            if (created->parent != window)
+                break;
+            embedded = created->window;
+            active = focusSentIn = false;
+            if (xembed)
+                sendXEmbed(kXEmbedEmbeddedNotify, 0, window, 0);
+            break;
+        }
+        case XCB_DESTROY_NOTIFY:
+            if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == embedded)
+                embedded = XCB_NONE;
+            break;
+        default: break;
+    }
 }
 
 void X11TestHost::run(uint32_t ms)
 {
     if (connection)
         xcb_flush(connection);
-    runLoop.runFor(ms);
+    runLoop->runFor(ms);
     drainEvents();
 }
 
@@ -217,14 +424,31 @@ xcb_keycode_t X11TestHost::keycodeOf(uint32_t keysym) const
 
 void X11TestHost::typeKey(uint32_t keysym, bool shift)
 {
-    const xcb_keycode_t shiftKey = keycodeOf(kShiftKeysym);
-    const xcb_keycode_t key = keycodeOf(keysym);
     if (shift)
-        fake(XCB_KEY_PRESS, shiftKey);
+        typeKeyWith(kShiftKeysym, keysym);
+    else
+        typeKeyWith(0, keysym);
+}
+
+void X11TestHost::typeKeyWith(uint32_t modifierKeysym, uint32_t keysym)
+{
+    const xcb_keycode_t modifier = modifierKeysym ? keycodeOf(modifierKeysym) : 0;
+    const xcb_keycode_t key = keycodeOf(keysym);
+    if (modifier)
+        fake(XCB_KEY_PRESS, modifier);
     fake(XCB_KEY_PRESS, key);
     fake(XCB_KEY_RELEASE, key);
-    if (shift)
-        fake(XCB_KEY_RELEASE, shiftKey);
+    if (modifier)
+        fake(XCB_KEY_RELEASE, modifier);
+}
+
+void X11TestHost::typeText(const std::string& text)
+{
+    for (const char c : text)
+    {
+        const bool upper = c >= 'A' && c <= 'Z';
+        typeKey(upper ? static_cast<uint32_t>(c - 'A' + 'a') : static_cast<uint32_t>(c), upper);
+    }
 }
 
 cairo_surface_t* X11TestHost::capture(xcb_window_t w) const

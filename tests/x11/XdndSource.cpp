@@ -1,11 +1,13 @@
 #include "XdndSource.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace scorchwire::x11test {
 
-XdndSource::XdndSource(const std::string& display, std::string uriList) : data(std::move(uriList))
+XdndSource::XdndSource(const std::string& display, std::string uriList, size_t pieceBytes)
+: data(std::move(uriList)), pieceBytes(pieceBytes)
 {
     connection = xcb_connect(display.c_str(), nullptr);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -123,25 +125,62 @@ void XdndSource::pump()
             }
         }
         else if (type == XCB_SELECTION_REQUEST)
+            answerSelectionRequest(reinterpret_cast<xcb_selection_request_event_t*>(event));
+        else if (type == XCB_PROPERTY_NOTIFY)
         {
-            const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-            ++selectionRequests;
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
-                                request->target, 8, static_cast<uint32_t>(data.size()), data.data());
-            xcb_selection_notify_event_t notify;
-            std::memset(&notify, 0, sizeof notify);
-            notify.response_type = XCB_SELECTION_NOTIFY;
-            notify.time = request->time;
-            notify.requestor = request->requestor;
-            notify.selection = request->selection;
-            notify.target = request->target;
-            notify.property = request->property;
-            xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&notify));
-            xcb_flush(connection);
+            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (notify->window == incrRequestor && notify->atom == incrProperty && notify->state == XCB_PROPERTY_DELETE)
+                sendNextPiece();
         }
         std::free(event);
     }
+}
+
+void XdndSource::answerSelectionRequest(const xcb_selection_request_event_t* request)
+{
+    ++selectionRequests;
+    if (pieceBytes > 0 && data.size() > pieceBytes)
+    {
+        // The size announced, then a piece after each deletion of the property.
+        incrRequestor = request->requestor;
+        incrProperty = request->property;
+        incrType = request->target;
+        incrOffset = 0;
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection, incrRequestor, XCB_CW_EVENT_MASK, &events);
+        const auto size = static_cast<uint32_t>(data.size());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property, atom("INCR"),
+                            32, 1, &size);
+    }
+    else
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property, request->target,
+                            8, static_cast<uint32_t>(data.size()), data.data());
+    xcb_selection_notify_event_t notify;
+    std::memset(&notify, 0, sizeof notify);
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request->time;
+    notify.requestor = request->requestor;
+    notify.selection = request->selection;
+    notify.target = request->target;
+    notify.property = request->property;
+    xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+    xcb_flush(connection);
+}
+
+void XdndSource::sendNextPiece()
+{
+    const size_t count = std::min(pieceBytes, data.size() - incrOffset);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, incrRequestor, incrProperty, incrType, 8,
+                        static_cast<uint32_t>(count), data.data() + incrOffset);
+    incrOffset += count;
+    ++piecesSent;
+    if (count == 0)
+    {
+        const uint32_t none = 0;
+        xcb_change_window_attributes(connection, incrRequestor, XCB_CW_EVENT_MASK, &none);
+        incrRequestor = XCB_NONE;
+    }
+    xcb_flush(connection);
 }
 
 } // namespace scorchwire::x11test

@@ -143,12 +143,18 @@ void CFrame::setFocusView(CView* view)
         oldFocus->looseFocus();
     if (view && focusView == view)
         view->takeFocus();
+    if (platformFrame)
+        platformFrame->focusViewChanged();
 }
 
 void CFrame::onViewRemoved(CView* view)
 {
     if (focusView == view)
+    {
         focusView = nullptr;
+        if (platformFrame)
+            platformFrame->focusViewChanged();
+    }
     eraseValue(mouseViews, view);
     modalSessions.erase(std::remove_if(modalSessions.begin(), modalSessions.end(),
                                        [&](const ModalSession& s) { return s.view == view; }),
@@ -188,16 +194,17 @@ void CFrame::platformOnMouseExited()
     }
 }
 
-bool CFrame::platformOnMouseWheel(const CPoint& where, float distance, const CButtonState& buttons)
+bool CFrame::platformOnMouseWheel(const CPoint& where, const CMouseWheelAxis& axis, float distance,
+                                  const CButtonState& buttons)
 {
     SharedPointer<CFrame> guard(this);
     const CPoint p = toFrame(where);
     if (CView* modal = getModalView())
     {
         SharedPointer<CView> keep(modal);
-        return modal->hitTest(p, buttons) && modal->onWheel(p, distance, buttons);
+        return modal->hitTest(p, buttons) && modal->onWheel(p, axis, distance, buttons);
     }
-    return onWheel(p, distance, buttons);
+    return onWheel(p, axis, distance, buttons);
 }
 
 int32_t CFrame::platformOnKeyDown(VstKeyCode& key)

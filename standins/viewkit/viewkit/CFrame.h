@@ -74,7 +74,8 @@ public:
     CMouseEventResult platformOnMouseMoved(const CPoint& where, const CButtonState& buttons);
     CMouseEventResult platformOnMouseUp(const CPoint& where, const CButtonState& buttons);
     void platformOnMouseExited();
-    bool platformOnMouseWheel(const CPoint& where, float distance, const CButtonState& buttons);
+    bool platformOnMouseWheel(const CPoint& where, const CMouseWheelAxis& axis, float distance,
+                              const CButtonState& buttons);
     int32_t platformOnKeyDown(VstKeyCode& key);
     int32_t platformOnKeyUp(VstKeyCode& key);
     DragOperation platformOnDragEnter(IDataPackage* data, const CPoint& where, const CButtonState& modifiers);

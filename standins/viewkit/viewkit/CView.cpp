@@ -56,6 +56,12 @@ bool CView::onWheel(const CPoint&, const float&, const CButtonState&)
     return false;
 }
 
+bool CView::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                    const CButtonState& buttons)
+{
+    return axis == kMouseWheelAxisY && onWheel(where, distance, buttons);
+}
+
 int32_t CView::onKeyDown(VstKeyCode&)
 {
     return kKeyNotHandled;

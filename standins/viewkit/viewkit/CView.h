@@ -13,6 +13,14 @@ class CViewContainer;
 class IDropTarget;
 class VSTGUIEditorInterface;
 
+/** The direction a mouse wheel turns: up and down (Y), or sideways (X, tilting wheels and
+    touch pads). */
+enum CMouseWheelAxis
+{
+    kMouseWheelAxisX,
+    kMouseWheelAxisY
+};
+
 /** The base of everything drawn in a frame. A view's rectangle is in its parent's
     coordinates, and so are the points of its mouse events. */
 class CView : public CBaseObject
@@ -32,7 +40,12 @@ public:
     virtual CMouseEventResult onMouseCancel();
     virtual CMouseEventResult onMouseEntered(CPoint& where, const CButtonState& buttons);
     virtual CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons);
+    /** A vertical wheel step: positive up. */
     virtual bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons);
+    /** A wheel step along axis (X: positive to the right). By default a vertical step goes to
+        the vertical onWheel and a horizontal one is not handled. */
+    virtual bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                         const CButtonState& buttons);
     /** Answer kKeyHandled or kKeyNotHandled. */
     virtual int32_t onKeyDown(VstKeyCode& keyCode);
     virtual int32_t onKeyUp(VstKeyCode& keyCode);

@@ -210,11 +210,17 @@ CMouseEventResult CViewContainer::onMouseCancel()
 
 bool CViewContainer::onWheel(const CPoint& where, const float& distance, const CButtonState& buttons)
 {
+    return onWheel(where, kMouseWheelAxisY, distance, buttons);
+}
+
+bool CViewContainer::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                             const CButtonState& buttons)
+{
     const CPoint local = where - viewSize.getTopLeft();
     std::vector<SharedPointer<CView>> snapshot(children.rbegin(), children.rend());
     for (const auto& child : snapshot)
         if (child->isVisible() && child->getMouseEnabled() && child->hitTest(local, buttons)
-            && child->onWheel(local, distance, buttons))
+            && child->onWheel(local, axis, distance, buttons))
             return true;
     return false;
 }

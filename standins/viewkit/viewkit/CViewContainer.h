@@ -39,7 +39,10 @@ public:
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseCancel() override;
+    /** Both pass the step to the topmost child under where that handles it. */
     bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) override;
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
     /** The child that took the last press and receives moves and the release (capture). */
     CView* getMouseDownView() const { return mouseDownView; }
 

@@ -35,6 +35,11 @@ public:
     virtual void setSize(const CRect& frameDeviceSize) = 0;
     /** The host's screen factor changed: the window becomes frame size × factor. */
     virtual void setContentScaleFactor(double factor) = 0;
+    /** The frame's focus view (the view that takes typing) changed. */
+    virtual void focusViewChanged() = 0;
+    /** The host handed another run loop after the window opened (a new plug frame): everything
+        the window watches or times moves to it; with null it waits for the next one. */
+    virtual void setRunLoop(Steinberg::Linux::IRunLoop* runLoop) = 0;
     /** Whether the native window still exists and takes events (false after the host destroyed
         it or the display connection broke; the frame then goes on offscreen). */
     virtual bool isAlive() const = 0;

@@ -133,6 +133,10 @@ tresult PLUGIN_API VSTGUIEditor::setFrame(IPlugFrame* newFrame)
         offerRunLoop();
     else
         withdrawRunLoop();
+    // A new frame after attach may bring another run loop: the open window moves to it.
+    if (frame)
+        if (gui::IPlatformFrame* window = frame->getPlatformFrame())
+            window->setRunLoop(getRunLoop());
     return CPluginView::setFrame(newFrame);
 }
 

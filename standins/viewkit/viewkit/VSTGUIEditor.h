@@ -18,7 +18,8 @@ namespace Steinberg::Vst {
     In a host's window (attached with an X11 window id) the frame's native window is made by the
     platform's back end; it runs on the host's run loop, which setFrame takes from the host's
     plug frame (Linux::IRunLoop), falling back to a run loop that the host context offered. While
-    attached, that run loop is also offered to the module's tick service. Without a parent
+    attached, that run loop is also offered to the module's tick service. A plug frame given
+    after attach moves the open window and the ticks to its run loop. Without a parent
     window or a run loop the frame stays offscreen.
 
     Sizes: the view rectangle (getRect) is in frame units. With a content scale factor s from the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <atomic>
@@ -33,7 +34,8 @@ private:
 };
 
 /** One registration (a file descriptor or a timer) with a run loop, undone by unregister() or
-    the destructor; safe to undo from inside its own callback. */
+    the destructor; safe to undo from inside its own callback. It keeps the run loop referenced
+    while registered. */
 class RunLoopRegistration
 {
 public:
@@ -51,7 +53,7 @@ private:
     enum class Kind { Fd, Timer };
     bool start(Steinberg::Linux::IRunLoop* runLoop, Kind kind, int fd, uint32_t ms, std::function<void()> callback);
 
-    Steinberg::Linux::IRunLoop* loop = nullptr;
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> loop;
     RunLoopHandler* handler = nullptr;
     Kind kind = Kind::Fd;
 };

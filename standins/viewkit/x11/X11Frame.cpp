@@ -1,5 +1,6 @@
 #include "x11/X11Frame.h"
 
+#include "x11/KeyboardFocus.h"
 #include "x11/X11Keyboard.h"
 #include "x11/XdndTarget.h"
 
@@ -22,11 +23,8 @@ namespace {
 constexpr uint32_t kXEmbedVersion = 0;
 constexpr uint32_t kXEmbedMapped = 1 << 0;
 
-// Core event constants that xcb leaves to the protocol documents.
-constexpr uint8_t kNotifyNormal = 0;
-constexpr uint8_t kNotifyWhileGrabbed = 3;
-constexpr uint8_t kNotifyInferior = 2;
-constexpr uint8_t kNotifyPointer = 5;
+// Wheel buttons of the core protocol: up, down, left, right.
+constexpr uint8_t kWheelUp = 4, kWheelDown = 5, kWheelLeft = 6, kWheelRight = 7;
 
 /** Drives every CVSTGUITimer of the module while at least one window is open, from the module's
     tick service (and so from the host's run loop); one driver whatever the number of windows. */
@@ -133,7 +131,7 @@ X11Frame* X11Frame::create(CFrame* frame, xcb_window_t parent, const PlatformFra
 }
 
 X11Frame::X11Frame(CFrame* frame, Steinberg::Linux::IRunLoop* runLoop, double scale)
-: frame(frame), runLoop(runLoop), scale(scale), alive(std::make_shared<bool>(true))
+: frame(frame), runLoop(Steinberg::owned(new RunLoopRelay(runLoop))), scale(scale), alive(std::make_shared<bool>(true))
 {
     ViewTimerDriver::acquire();
 }
@@ -196,7 +194,8 @@ bool X11Frame::openWindow(xcb_window_t parent)
     const uint32_t eventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
                                | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW
                                | XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE
-                               | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                               | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY
+                               | XCB_EVENT_MASK_PROPERTY_CHANGE;
     // Own visual and colour map: the host's window may have another depth.
     const uint32_t values[] = {screen->black_pixel, 0, eventMask, screen->default_colormap};
     auto cookie = xcb_create_window_checked(connection, screen->root_depth, window, parent, 0, 0,
@@ -233,6 +232,8 @@ bool X11Frame::openWindow(xcb_window_t parent)
         alive);
     dnd->advertise();
     keyboard = std::make_unique<X11Keyboard>(connection);
+    keyboardFocus = std::make_unique<KeyboardFocus>(connection, window, frame);
+    keyboardFocus->start();
 
     windowSurface = cairo_xcb_surface_create(connection, window, visual, physicalWidth(), physicalHeight());
     backing = cairo_image_surface_create(CAIRO_FORMAT_RGB24, physicalWidth(), physicalHeight());
@@ -253,6 +254,7 @@ void X11Frame::releaseDisplay()
     exposed.clear();
     dnd.reset();
     keyboard.reset();
+    keyboardFocus.reset();
     if (backing)
         cairo_surface_destroy(std::exchange(backing, nullptr));
     if (windowSurface)
@@ -283,20 +285,24 @@ void X11Frame::processEvents()
     {
         xcb_generic_event_t* event = xcb_poll_for_event(connection);
         if (!event)
-            break;
+        {
+            if (xcb_connection_has_error(connection))
+            {
+                releaseDisplay();
+                return;
+            }
+            redraw();
+            // Drawing waits for replies, and events read meanwhile wait in the connection's
+            // queue, where no readable socket would announce them.
+            event = xcb_poll_for_queued_event(connection);
+            if (!event)
+                return;
+        }
         handleEvent(event);
         std::free(event);
         if (!*token)
             return;
     }
-    if (!connection)
-        return;
-    if (xcb_connection_has_error(connection))
-    {
-        releaseDisplay();
-        return;
-    }
-    redraw();
 }
 
 void X11Frame::handleEvent(xcb_generic_event_t* event)
@@ -322,7 +328,7 @@ void X11Frame::handleEvent(xcb_generic_event_t* event)
         case XCB_ENTER_NOTIFY:
         {
             const auto* enter = reinterpret_cast<xcb_enter_notify_event_t*>(event);
-            if (enter->mode == kNotifyNormal)
+            if (enter->mode == XCB_NOTIFY_MODE_NORMAL)
                 frame->platformOnMouseMoved(toFrame(enter->event_x, enter->event_y),
                                             CButtonState(heldButtons(enter->state)));
             break;
@@ -330,31 +336,20 @@ void X11Frame::handleEvent(xcb_generic_event_t* event)
         case XCB_LEAVE_NOTIFY:
         {
             const auto* leave = reinterpret_cast<xcb_leave_notify_event_t*>(event);
-            if (leave->mode == kNotifyNormal && leave->detail != kNotifyInferior)
+            if (leave->mode == XCB_NOTIFY_MODE_NORMAL && leave->detail != XCB_NOTIFY_DETAIL_INFERIOR)
                 frame->platformOnMouseExited();
             break;
         }
         case XCB_KEY_PRESS: onKey(reinterpret_cast<xcb_key_press_event_t*>(event), true); break;
         case XCB_KEY_RELEASE: onKey(reinterpret_cast<xcb_key_press_event_t*>(event), false); break;
         case XCB_FOCUS_IN:
-        {
-            const auto* focus = reinterpret_cast<xcb_focus_in_event_t*>(event);
-            if (focus->detail != kNotifyPointer && focus->detail != kNotifyInferior)
-                windowHasFocus = true;
+            if (keyboardFocus)
+                keyboardFocus->onFocusIn(reinterpret_cast<xcb_focus_in_event_t*>(event));
             break;
-        }
         case XCB_FOCUS_OUT:
-        {
-            const auto* focus = reinterpret_cast<xcb_focus_out_event_t*>(event);
-            if ((focus->mode == kNotifyNormal || focus->mode == kNotifyWhileGrabbed) && focus->detail != kNotifyPointer
-                && focus->detail != kNotifyInferior)
-            {
-                windowHasFocus = false;
-                // Typing belongs to the window that has the keyboard: a text field ends its edit.
-                frame->setFocusView(nullptr);
-            }
+            if (keyboardFocus)
+                keyboardFocus->onFocusOut(reinterpret_cast<xcb_focus_out_event_t*>(event));
             break;
-        }
         case XCB_DESTROY_NOTIFY:
             if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window)
             {
@@ -363,13 +358,14 @@ void X11Frame::handleEvent(xcb_generic_event_t* event)
                 releaseDisplay();
             }
             break;
-        case XCB_CLIENT_MESSAGE:
-            if (dnd)
-                dnd->handleClientMessage(reinterpret_cast<xcb_client_message_event_t*>(event));
-            break;
+        case XCB_CLIENT_MESSAGE: onClientMessage(reinterpret_cast<xcb_client_message_event_t*>(event)); break;
         case XCB_SELECTION_NOTIFY:
             if (dnd)
                 dnd->handleSelectionNotify(reinterpret_cast<xcb_selection_notify_event_t*>(event));
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            if (dnd)
+                dnd->handlePropertyNotify(reinterpret_cast<xcb_property_notify_event_t*>(event));
             break;
         case XCB_MAPPING_NOTIFY:
             if (reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request != XCB_MAPPING_POINTER)
@@ -379,13 +375,25 @@ void X11Frame::handleEvent(xcb_generic_event_t* event)
     }
 }
 
+void X11Frame::onClientMessage(const xcb_client_message_event_t* message)
+{
+    if (keyboardFocus && keyboardFocus->handleClientMessage(message))
+        return;
+    if (dnd)
+        dnd->handleClientMessage(message);
+}
+
 void X11Frame::onButtonPress(const xcb_button_press_event_t* event)
 {
+    lastInputTime = event->time;
     const CPoint where = toFrame(event->event_x, event->event_y);
     const int32_t modifiers = X11Keyboard::buttonModifiers(event->state);
-    if (event->detail == 4 || event->detail == 5)
+    if (event->detail >= kWheelUp && event->detail <= kWheelRight)
     {
-        frame->platformOnMouseWheel(where, event->detail == 4 ? 1.f : -1.f, CButtonState(modifiers));
+        const bool vertical = event->detail <= kWheelDown;
+        const float step = event->detail == kWheelUp || event->detail == kWheelRight ? 1.f : -1.f;
+        frame->platformOnMouseWheel(where, vertical ? kMouseWheelAxisY : kMouseWheelAxisX, step,
+                                    CButtonState(modifiers));
         return;
     }
     const int32_t button = buttonBit(event->detail);
@@ -404,16 +412,14 @@ void X11Frame::onButtonPress(const xcb_button_press_event_t* event)
     frame->platformOnMouseDown(where, CButtonState(button | modifiers | (doubleClick ? kDoubleClick : 0)));
     if (!*token || !connection)
         return;
-    // A view that takes typing (a text field) needs the keyboard: ask for it on its click.
-    if (frame->getFocusView() && !windowHasFocus)
-    {
-        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, event->time);
-        xcb_flush(connection);
-    }
+    // A view that takes typing (a text field) needs the keyboard: asked for on its click.
+    if (keyboardFocus)
+        keyboardFocus->pressHandled(event->time);
 }
 
 void X11Frame::onButtonRelease(const xcb_button_release_event_t* event)
 {
+    lastInputTime = event->time;
     const int32_t button = buttonBit(event->detail);
     if (!button)
         return;
@@ -423,6 +429,7 @@ void X11Frame::onButtonRelease(const xcb_button_release_event_t* event)
 
 void X11Frame::onKey(const xcb_key_press_event_t* event, bool down)
 {
+    lastInputTime = event->time;
     VstKeyCode key;
     if (!keyboard || !keyboard->translate(event->detail, event->state, key))
         return;
@@ -505,6 +512,21 @@ void X11Frame::resizeWindow()
     backing = cairo_image_surface_create(CAIRO_FORMAT_RGB24, physicalWidth(), physicalHeight());
     xcb_flush(connection);
     frame->invalid();
+}
+
+void X11Frame::focusViewChanged()
+{
+    if (!keyboardFocus)
+        return;
+    keyboardFocus->focusViewChanged(lastInputTime);
+    // Outside event handling, its round trips may leave events in the queue: the pending-redraw
+    // timer reads them.
+    invalidate();
+}
+
+void X11Frame::setRunLoop(Steinberg::Linux::IRunLoop* next)
+{
+    runLoop->retarget(next);
 }
 
 void X11Frame::setSize(const CRect& /*frameDeviceSize*/)

@@ -4,6 +4,7 @@
 
 #include "x11/ChildProcess.h"
 #include "x11/RunLoopHandler.h"
+#include "x11/RunLoopRelay.h"
 
 #include <cairo.h>
 #include <memory>
@@ -12,6 +13,7 @@
 
 namespace scorchwire::gui::x11 {
 
+class KeyboardFocus;
 class X11Keyboard;
 class XdndTarget;
 
@@ -21,7 +23,8 @@ class XdndTarget;
     redraw. Drawing goes into a backing image (frame size × content scale) from which exposed and
     redrawn parts are copied to the window. When the host destroys its window first, or the
     display connection breaks, the window lets go of the display and the frame goes on
-    offscreen; nothing is left registered. */
+    offscreen; nothing is left registered. Everything is registered through a relay, so that a
+    run loop handed later (setRunLoop) takes it all over. Keyboard focus: see KeyboardFocus. */
 class X11Frame : public IPlatformFrame
 {
 public:
@@ -32,9 +35,12 @@ public:
     void invalidate() override;
     void setSize(const CRect& frameDeviceSize) override;
     void setContentScaleFactor(double factor) override;
+    void focusViewChanged() override;
+    void setRunLoop(Steinberg::Linux::IRunLoop* runLoop) override;
     bool isAlive() const override { return connection != nullptr; }
 
     xcb_window_t getWindow() const { return window; }
+    /** The run loop to register with: it follows the host's current one. */
     Steinberg::Linux::IRunLoop* getRunLoop() const { return runLoop; }
     /** Starts a helper program watched through this window's run loop; when the window closes
         first, the helper is left running and reaped later. */
@@ -52,6 +58,7 @@ private:
     void processEvents();
     void handleEvent(xcb_generic_event_t* event);
     void onButtonPress(const xcb_button_press_event_t* event);
+    void onClientMessage(const xcb_client_message_event_t* message);
     void onButtonRelease(const xcb_button_release_event_t* event);
     void onKey(const xcb_key_press_event_t* event, bool down);
     void onRedrawTimer();
@@ -63,7 +70,7 @@ private:
     int physicalHeight() const;
 
     CFrame* frame;
-    Steinberg::Linux::IRunLoop* runLoop;
+    Steinberg::IPtr<RunLoopRelay> runLoop;
     double scale;
     xcb_connection_t* connection = nullptr;
     xcb_window_t window = XCB_NONE;
@@ -73,6 +80,7 @@ private:
     cairo_surface_t* backing = nullptr;
     std::unique_ptr<X11Keyboard> keyboard;
     std::unique_ptr<XdndTarget> dnd;
+    std::unique_ptr<KeyboardFocus> keyboardFocus;
     std::shared_ptr<bool> alive;
     RunLoopRegistration connectionWatch;
     RunLoopRegistration redrawTimer;
@@ -81,7 +89,8 @@ private:
     xcb_timestamp_t lastPressTime = 0;
     uint8_t lastPressButton = 0;
     int lastPressX = 0, lastPressY = 0;
-    bool windowHasFocus = false;
+    /** The time of the last button or key event, for requests that need one. */
+    xcb_timestamp_t lastInputTime = XCB_CURRENT_TIME;
     std::vector<std::unique_ptr<ChildProcess>> helpers;
 };
 

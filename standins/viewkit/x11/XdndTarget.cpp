@@ -18,7 +18,7 @@ constexpr uint32_t kMaxTypes = 64;
 const char* const kAtomNames[] = {
     "XdndAware",      "XdndEnter",      "XdndPosition",   "XdndStatus",    "XdndLeave",
     "XdndDrop",       "XdndFinished",   "XdndSelection",  "XdndTypeList",  "XdndActionCopy",
-    "XdndActionMove", "text/uri-list",  "_SCORCHWIRE_XDND_DATA",
+    "XdndActionMove", "text/uri-list",  "_SCORCHWIRE_XDND_DATA", "INCR",
 };
 } // namespace
 
@@ -71,7 +71,8 @@ void XdndTarget::reset()
     source = XCB_NONE;
     sourceVersion = 0;
     offersUriList = false;
-    dataRequested = dataArrived = positionPending = dropPending = entered = false;
+    dataRequested = dataArrived = positionPending = dropPending = entered = incremental = false;
+    std::string().swap(received);
     operation = DragOperation::None;
     data.reset();
 }
@@ -158,27 +159,72 @@ void XdndTarget::requestData(xcb_timestamp_t time)
 
 bool XdndTarget::handleSelectionNotify(const xcb_selection_notify_event_t* notify)
 {
-    if (notify->requestor != window || notify->selection != atoms[kSelection] || !dataRequested || dataArrived)
+    if (notify->requestor != window || notify->selection != atoms[kSelection] || !dataRequested || dataArrived
+        || incremental)
         return false;
-    dataArrived = true;
-    data = makeOwned<CDropSource>();
+    bool complete = false;
     if (notify->property != XCB_NONE)
     {
+        // Read and deleted at once; the deletion also starts an INCR transfer.
         auto cookie = xcb_get_property(connection, 1, window, notify->property, XCB_GET_PROPERTY_TYPE_ANY, 0,
                                        kMaxDataBytes / 4);
         if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr))
         {
-            // Larger transfers (INCR) and unfinished reads are refused rather than cut.
-            if (reply->format == 8 && reply->bytes_after == 0 && reply->type != XCB_NONE)
+            const auto* value = static_cast<const char*>(xcb_get_property_value(reply));
+            const auto length = static_cast<size_t>(xcb_get_property_value_length(reply));
+            if (reply->type == atoms[kIncr] && reply->format == 32 && length >= 4)
             {
-                const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply));
-                data = parseUriList(std::string(bytes, static_cast<size_t>(xcb_get_property_value_length(reply))));
+                // The value is a lower bound of the size: more than the limit is refused now.
+                uint32_t announced = 0;
+                std::memcpy(&announced, value, sizeof announced);
+                incremental = announced <= kMaxDataBytes;
+            }
+            // Unfinished reads are refused rather than cut.
+            else if (reply->format == 8 && reply->bytes_after == 0 && reply->type != XCB_NONE)
+            {
+                received.assign(value, length);
+                complete = true;
             }
             std::free(reply);
         }
     }
-    deliverPending();
+    if (!incremental)
+        finishTransfer(complete);
     return true;
+}
+
+bool XdndTarget::handlePropertyNotify(const xcb_property_notify_event_t* notify)
+{
+    if (!incremental || notify->window != window || notify->atom != atoms[kDataProperty]
+        || notify->state != XCB_PROPERTY_NEW_VALUE)
+        return false;
+    // One word more than the room left shows that the data would exceed the limit.
+    const uint32_t roomWords = static_cast<uint32_t>((kMaxDataBytes - received.size()) / 4 + 1);
+    auto cookie = xcb_get_property(connection, 1, window, atoms[kDataProperty], XCB_GET_PROPERTY_TYPE_ANY, 0, roomWords);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    if (!reply)
+    {
+        finishTransfer(false);
+        return true;
+    }
+    const auto length = static_cast<size_t>(xcb_get_property_value_length(reply));
+    const bool fits = reply->bytes_after == 0 && received.size() + length <= kMaxDataBytes;
+    if (reply->format == 8 && fits && length > 0)
+        received.append(static_cast<const char*>(xcb_get_property_value(reply)), length);
+    else
+        // An empty piece ends the transfer; anything else wrong ends it refused.
+        finishTransfer(reply->format == 8 && fits && length == 0);
+    std::free(reply);
+    return true;
+}
+
+void XdndTarget::finishTransfer(bool complete)
+{
+    incremental = false;
+    dataArrived = true;
+    data = complete ? parseUriList(received) : makeOwned<CDropSource>();
+    std::string().swap(received);
+    deliverPending();
 }
 
 void XdndTarget::deliverPending()

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <xcb/xcb.h>
 
 namespace scorchwire::gui {
@@ -13,9 +14,11 @@ class CFrame;
 namespace scorchwire::gui::x11 {
 
 /** The receiving side of the XDND drag-and-drop protocol (version 5) for one window: it offers
-    itself through XdndAware, fetches the dragged text/uri-list with a selection request, and
-    hands the frame a package of file paths (platformOnDrag…, platformOnDrop). Answers to a
-    position wait until the data has arrived, which the protocol allows. */
+    itself through XdndAware, fetches the dragged text/uri-list with a selection request (in
+    pieces, as an INCR transfer, when the source finds it large), and hands the frame a package
+    of file paths (platformOnDrag…, platformOnDrop). Answers to a position wait until the data
+    has arrived, which the protocol allows. The window must report property changes to
+    handlePropertyNotify. */
 class XdndTarget
 {
 public:
@@ -30,8 +33,10 @@ public:
     /** Answers true when the message was part of the protocol. */
     bool handleClientMessage(const xcb_client_message_event_t* message);
     bool handleSelectionNotify(const xcb_selection_notify_event_t* notify);
+    /** The next piece of an INCR transfer; true when the event belonged to one. */
+    bool handlePropertyNotify(const xcb_property_notify_event_t* notify);
 
-    /** Largest drag data accepted (a list of file URIs). */
+    /** Largest drag data accepted (a list of file URIs); larger data is refused whole. */
     static constexpr uint32_t kMaxDataBytes = 1 << 20;
 
 private:
@@ -50,6 +55,7 @@ private:
         kActionMove,
         kUriList,
         kDataProperty,
+        kIncr,
         kAtomCount
     };
 
@@ -58,6 +64,8 @@ private:
     void onLeave();
     void onDrop(const xcb_client_message_event_t* message);
     void requestData(xcb_timestamp_t time);
+    /** The transfer is over: received holds the whole data when complete. */
+    void finishTransfer(bool complete);
     /** Delivers the last position (and a waiting drop) once the data is known. */
     void deliverPending();
     void sendStatus(DragOperation operation);
@@ -78,6 +86,9 @@ private:
     bool offersUriList = false;
     bool dataRequested = false;
     bool dataArrived = false;
+    /** An INCR transfer is under way; its pieces so far. */
+    bool incremental = false;
+    std::string received;
     bool positionPending = false;
     bool dropPending = false;
     bool entered = false;
