@@ -157,6 +157,16 @@ TEST_F(FrameFixture, ZoomScalesDrawingAndMousePoints)
     EXPECT_EQ(a->downs, 2);
 }
 
+// Below 100 % the whole page shows, scaled down, not only its top left part.
+TEST_F(FrameFixture, ZoomBelowOneDrawsTheWholePage)
+{
+    frame->setZoom(0.5);
+    const Image image = render();
+    EXPECT_EQ(image.width(), 200);
+    EXPECT_EQ(image.pixel(112, 42), kGreenCColor);             // b at (200, 60) .. (250, 110) halved
+    EXPECT_EQ(image.pixel(145, 120), CColor(55, 55, 55, 255)); // the panel's far corner (290, 240)
+}
+
 TEST_F(FrameFixture, InvalidatingOneViewRedrawsOnlyItsRegion)
 {
     resetCounts();

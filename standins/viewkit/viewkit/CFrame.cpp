@@ -412,7 +412,7 @@ void CFrame::drawUnzoomed(CDrawContext* context, const CRect& frameRect)
     scale.scale(zoom, zoom);
     CDrawContextTransform transform(context, scale);
     context->setGlobalAlpha(getAlphaValue());
-    CViewContainer::drawRect(context, frameRect);
+    drawWithin(context, frameRect, baseRect);
 }
 
 void CFrame::render(CDrawContext* context)

@@ -98,9 +98,14 @@ void CViewContainer::draw(CDrawContext* context)
 
 void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect)
 {
+    drawWithin(context, updateRect, viewSize);
+}
+
+void CViewContainer::drawWithin(CDrawContext* context, const CRect& updateRect, const CRect& area)
+{
     CRect clip;
     context->getClipRect(clip);
-    clip.bound(updateRect).bound(viewSize);
+    clip.bound(updateRect).bound(area);
     if (clip.isEmpty())
         return;
     context->saveGlobalState();
@@ -109,10 +114,10 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect)
 
     const float alpha = context->getGlobalAlpha();
     CGraphicsTransform offset;
-    offset.translate(viewSize.left, viewSize.top);
+    offset.translate(area.left, area.top);
     CDrawContextTransform transform(context, offset);
     CRect local = clip;
-    local.offset(-viewSize.left, -viewSize.top);
+    local.offset(-area.left, -area.top);
     for (CView* child : children)
     {
         if (!child->isVisible() || !child->checkUpdate(local))

@@ -61,6 +61,9 @@ public:
     IDropTarget* getDropTarget() override { return dropTarget; }
 
 protected:
+    // Draws the background and the children inside `area`, the container's rectangle in the
+    // units the context draws in (a zoomed frame draws in its unzoomed units).
+    void drawWithin(CDrawContext* context, const CRect& updateRect, const CRect& area);
     std::vector<CView*> children;
     CView* mouseDownView = nullptr;
 
