@@ -68,15 +68,16 @@ find "$stage" -type d -exec chmod 755 {} +
 find "$stage" -type f -exec chmod 644 {} +
 chmod 755 "$stage/$tool_path"
 
-# Depends: what the module and the tool link, as dpkg-shlibdeps finds it.
+# Depends: what the module and the tool link, as dpkg-shlibdeps finds it (below a package root,
+# which a DEBIAN folder marks).
+install -d "$stage/DEBIAN"
 printf 'Source: scorchwire\n\nPackage: scorchwire\nArchitecture: amd64\n' > "$package_work/debian/control"
 shlibdeps() {
   (cd "$package_work" && dpkg-shlibdeps -O "${@/#/-edebian/scorchwire/}" | sed -n 's/^shlibs:Depends=//p')
 }
 depends=$(shlibdeps "$module_path" "$tool_path")
-installed_size=$(du -sk --apparent-size "$stage" | cut -f1)
+installed_size=$(du -sk --apparent-size "$stage/usr" | cut -f1)
 
-install -d "$stage/DEBIAN"
 sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$installed_size/" -e "s/@DEPENDS@/$depends/" \
   packaging/control.in > "$stage/DEBIAN/control"
 (cd "$stage" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) > "$stage/DEBIAN/md5sums"
@@ -86,8 +87,12 @@ mkdir -p "$out"
 deb=$out/scorchwire_${version}_amd64.deb
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >/dev/null
 echo "Wrote $deb"
-echo "lintian:"
-lintian --fail-on error --info "$deb" | sed 's/^/  /'
+if ! report=$(lintian --fail-on error --info "$deb"); then
+  echo "$report"
+  echo "lintian reports errors in $deb" >&2
+  exit 1
+fi
+echo "lintian: ${report:-no errors, warnings or notes}"
 
 # ---- The portable archive: the same files, for any user and any distribution -----------------
 name=Scorchwire-${version}-linux-x86_64
