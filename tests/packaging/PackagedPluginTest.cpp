@@ -49,6 +49,11 @@ const Layout kDeb{"Deb", &kDebPath, dpkgExtract, "",
 const Layout kArchive{"Archive", &kArchivePath, tarExtract, kArchiveName,
                       "Scorchwire.vst3", "scorchwire-render", "presets"};
 
+void PrintTo(const Layout& layout, std::ostream* out)
+{
+    *out << layout.name;
+}
+
 // An artefact unpacked into a scratch folder, beside a scratch home for the user who runs it.
 class Unpacked {
 public:
@@ -74,13 +79,13 @@ private:
     ScratchFolder scratch;
 };
 
-class PackagedPlugin : public ::testing::TestWithParam<const Layout*> {
+class PackagedPlugin : public ::testing::TestWithParam<Layout> {
 protected:
     void SetUp() override
     {
-        if (!exists(*GetParam()->artefact))
-            GTEST_SKIP() << *GetParam()->artefact << kSkipReason;
-        files = std::make_unique<Unpacked>(*GetParam());
+        if (!exists(*GetParam().artefact))
+            GTEST_SKIP() << *GetParam().artefact << kSkipReason;
+        files = std::make_unique<Unpacked>(GetParam());
         setenv("XDG_DATA_HOME", files->home().c_str(), 1);
     }
 
@@ -135,9 +140,9 @@ TEST_P(PackagedPlugin, FactoryPresetsAreShippedReadOnlyAndLoad)
     EXPECT_EQ(result.status, 0) << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Artefacts, PackagedPlugin, ::testing::Values(&kDeb, &kArchive),
-                         [](const ::testing::TestParamInfo<const Layout*>& info) {
-                             return std::string(info.param->name);
+INSTANTIATE_TEST_SUITE_P(Artefacts, PackagedPlugin, ::testing::Values(kDeb, kArchive),
+                         [](const ::testing::TestParamInfo<Layout>& info) {
+                             return std::string(info.param.name);
                          });
 
 namespace {
