@@ -104,8 +104,11 @@ cp -a "$stage/$bundle_path" "$stage/$tool_path" "$folder/"
 ln -s Scorchwire.vst3/Contents/Resources/Presets "$folder/presets"
 cp "$release/packaging/scorchwire-render.1" "$folder/"
 install -m 755 packaging/install.sh "$folder/install.sh"
-sed -e "s/@VERSION@/$version/" -e "s/@MODULE_DEPENDS@/$(shlibdeps "$module_path")/" \
-  -e "s/@TOOL_DEPENDS@/$(shlibdeps "$tool_path")/" packaging/README.archive.in > "$folder/README"
+one_per_line() { sed -e 's/^/  /' -e 's/, /\\n  /g'; }
+sed -e "s/@VERSION@/$version/" \
+  -e "s/@MODULE_DEPENDS@/$(shlibdeps "$module_path" | one_per_line)/" \
+  -e "s/@TOOL_DEPENDS@/$(shlibdeps "$tool_path" | one_per_line)/" \
+  packaging/README.archive.in > "$folder/README"
 cp packaging/copyright "$folder/COPYRIGHT"
 cp CHANGELOG.md "$folder/"
 tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" --clamp-mtime \
