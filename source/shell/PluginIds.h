@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScorchwireVersion.h"
+
 #include "pluginterfaces/base/funknown.h"
 
 namespace scorchwire {
@@ -14,7 +16,6 @@ constexpr const char* kVendorUrl = "https://hexafonics.example.org/scorchwire";
 constexpr const char* kVendorEmail = "mailto:support@hexafonics.example.org";
 constexpr const char* kProcessorName = "Scorchwire";
 constexpr const char* kControllerName = "ScorchwireController";
-constexpr const char* kVersionString = "1.0.0.343";
 constexpr const char* kSdkVersionString = "VST 3.7.3";
 constexpr const char* kSubCategories = "Fx";
 // The plug-in's four-character code, also its ID inside .fxp/.fxb files.

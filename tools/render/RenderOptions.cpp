@@ -19,10 +19,12 @@ const char* usageText()
            "                      OUTPUT is then optional\n"
            "  --zoom Z            zoom of the editor picture, 0.5 ... 4 (default 1)\n"
            "  --block N           host block size (default 512)\n"
-           "  --plugin PATH       a VST 3 bundle (default: Scorchwire.vst3 beside this tool)\n"
+           "  --plugin PATH       a VST 3 bundle (default: Scorchwire.vst3 beside this tool, else in\n"
+           "                      ../lib/vst3 from this tool's folder, else in ~/.vst3)\n"
            "  --list-params       list the plug-in's parameters and exit\n"
            "  --bench             process the file in memory several times, write nothing\n"
-           "  --quiet             no progress or summary output\n";
+           "  --quiet             no progress or summary output\n"
+           "  --version           print this tool's version and exit\n";
 }
 
 bool parseNormalised(const std::string& text, double& value)
@@ -122,6 +124,8 @@ bool parseOptions(int argc, const char* const* argv, RenderOptions& options, std
             options.quiet = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;
@@ -129,7 +133,7 @@ bool parseOptions(int argc, const char* const* argv, RenderOptions& options, std
             positional.push_back(arg);
         }
     }
-    if (options.help || options.listParams)
+    if (options.help || options.version || options.listParams)
         return true;
     const size_t wanted = options.bench || !options.editorPng.empty() ? 1 : 2;
     if (positional.size() < wanted || positional.size() > 2) {

@@ -27,6 +27,7 @@ struct RenderOptions {
     bool bench = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the command line. Returns false with a one-line error for anything it cannot take.

@@ -14,6 +14,8 @@
 #include "PluginModule.h"
 #include "RunLoop.h"
 
+#include "ScorchwireVersion.h"
+
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -50,14 +53,32 @@ std::string toUtf8(const String128 text)
     return utf16ToUtf8(text, 128);
 }
 
+bool exists(const std::string& path)
+{
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0;
+}
+
+// The bundle beside the tool (a build folder, the portable archive), else where an install with
+// the same prefix puts it (/usr/bin -> /usr/lib/vst3), else the user's own ~/.vst3 (a user
+// install puts the tool into ~/.local/bin). When none exists, the first one, for the error.
 std::string defaultPluginPath()
 {
+    const std::string bundle = "Scorchwire.vst3";
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
     if (n <= 0)
-        return "Scorchwire.vst3";
-    std::string path(self, static_cast<size_t>(n));
-    return path.substr(0, path.find_last_of('/') + 1) + "Scorchwire.vst3";
+        return bundle;
+    const std::string path(self, static_cast<size_t>(n));
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    std::vector<std::string> candidates = {folder + bundle, folder + "../lib/vst3/" + bundle};
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        candidates.push_back(std::string(home) + "/.vst3/" + bundle);
+    for (const auto& candidate : candidates)
+        if (exists(candidate))
+            return candidate;
+    return candidates.front();
 }
 
 std::string valueString(IEditController* controller, ParamID id, ParamValue value)
@@ -336,6 +357,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::printf("%s", render::usageText());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("scorchwire-render %s\n", kVersionString);
         return 0;
     }
 

@@ -1,0 +1,84 @@
+// `cmake --install` of this build as a user runs it: the destination is the home of whoever runs
+// the install, nothing is written outside it (or outside the data folder that $XDG_DATA_HOME
+// names), and what lands there is the build's bundle and tool byte for byte, less the debug
+// information.
+
+#include "PackageTestSupport.h"
+
+using namespace packagetest;
+
+namespace {
+
+// The build's file with its debug information stripped as the install strips it.
+std::string withoutDebugInformation(const std::string& built, const std::string& folder)
+{
+    const std::string stripped = folder + "/stripped";
+    const auto result = run(shellQuoted(SCORCHWIRE_STRIP) + " --strip-debug -o " + shellQuoted(stripped) + " " + shellQuoted(built));
+    EXPECT_EQ(result.status, 0) << result.output;
+    return readFile(stripped);
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+// One test, so that no two installs write the build's manifest at the same time.
+TEST(UserInstall, PutsTheBundleToolManualAndPresetsIntoTheInstallingUsersHome)
+{
+    if (SCORCHWIRE_SYSTEM_INSTALL)
+        GTEST_SKIP() << "this build is configured for a system install";
+    for (const bool ownDataFolder : {false, true}) {
+        SCOPED_TRACE(ownDataFolder ? "with XDG_DATA_HOME" : "without XDG_DATA_HOME");
+        ScratchFolder scratch;
+        const std::string home = scratch.path() + "/home";
+        const std::string data = ownDataFolder ? scratch.path() + "/data" : home + "/.local/share";
+        fs::create_directories(home);
+        const std::string environment =
+            asUser(home) + (ownDataFolder ? "XDG_DATA_HOME=" + shellQuoted(data) + " " : "");
+        const auto install = run(environment + shellQuoted(SCORCHWIRE_CMAKE) + " --install "
+                                 + shellQuoted(SCORCHWIRE_BUILD_DIR) + " --component plugin");
+        ASSERT_EQ(install.status, 0) << install.output;
+
+        const std::string manifest = std::string(SCORCHWIRE_BUILD_DIR) + "/install_manifest_plugin.txt";
+        const auto installed = lines(readFile(manifest));
+        fs::remove(manifest);
+        ASSERT_FALSE(installed.empty());
+        for (const auto& path : installed)
+            EXPECT_TRUE(path.rfind(home + "/", 0) == 0 || path.rfind(data + "/", 0) == 0) << path;
+
+        const std::string bundle = home + "/.vst3/Scorchwire.vst3";
+        const std::string module = "Contents/x86_64-linux/Scorchwire.so";
+        const auto files = filesUnder(SCORCHWIRE_BUNDLE_PATH);
+        EXPECT_EQ(filesUnder(bundle), files);
+        EXPECT_NE(std::find(files.begin(), files.end(), "Contents/Resources/background.png"), files.end())
+            << "the editor's pictures belong to the bundle";
+        for (const auto& file : files) {
+            const std::string built = std::string(SCORCHWIRE_BUNDLE_PATH) + "/" + file;
+            const std::string expected = file == module ? withoutDebugInformation(built, scratch.path()) : readFile(built);
+            EXPECT_TRUE(readFile(bundle + "/" + file) == expected) << file;
+        }
+        const std::string tool = home + "/.local/bin/scorchwire-render";
+        EXPECT_TRUE(readFile(tool) == withoutDebugInformation(SCORCHWIRE_RENDER_PATH, scratch.path()));
+        EXPECT_EQ(run("readelf -S -W " + shellQuoted(bundle + "/" + module)).output.find(".debug_"), std::string::npos);
+        EXPECT_TRUE(exists(home + "/.local/share/man/man1/scorchwire-render.1"));
+
+        std::vector<std::string> presets;
+        for (const auto& file : files)
+            if (file.rfind("Contents/Resources/Presets/", 0) == 0)
+                presets.push_back(file.substr(std::string("Contents/Resources/Presets/").size()));
+        EXPECT_FALSE(presets.empty());
+        EXPECT_EQ(filesUnder(data + "/Hexafonics/Scorchwire/Presets"), presets);
+
+        // The installed tool finds the installed bundle in ~/.vst3.
+        const auto listed = run(asUser(home) + shellQuoted(tool) + " --list-params");
+        EXPECT_EQ(listedParameters(listed.output), kParameterCount) << listed.output;
+        expectRendersLikeTheBuild(asUser(home), tool, scratch.path());
+    }
+}
