@@ -9,11 +9,11 @@
 #include "editor/controls/UnitContainer.h"
 #include "editor/meters/Oscilloscope.h"
 #include "editor/meters/Vumeter.h"
+#include "model/PluginIdentity.h"
 #include "model/Selector.h"
 #include "settings/AppSupportFolder.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
-#include "shell/PluginIds.h"
 #include "viewkit/FrameSnapshot.h"
 #include "viewkit/IPlatformFrame.h"
 

@@ -5,7 +5,7 @@
 #include "editor/controls/MyBitmap.h"
 #include "editor/controls/PushButton.h"
 #include "editor/controls/TabView.h"
-#include "shell/PluginIds.h"
+#include "model/PluginIdentity.h"
 #include "viewkit/COptionMenu.h"
 #include "viewkit/CTextLabel.h"
 

@@ -1,8 +1,8 @@
 #include "presets/FxpChunkFormat.h"
 
+#include "model/PluginIdentity.h"
 #include "model/ProcessorState.h"
 #include "presets/ByteReader.h"
-#include "shell/PluginIds.h"
 
 namespace scorchwire {
 

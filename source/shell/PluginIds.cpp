@@ -2,7 +2,9 @@
 
 namespace scorchwire {
 
-const Steinberg::FUID kProcessorUID(0x56535473, 0x63777253, 0x636F7263, 0x68776972);
-const Steinberg::FUID kControllerUID(0x56534573, 0x63777253, 0x636F7263, 0x68776972);
+const Steinberg::FUID kProcessorUID(kProcessorClassWords[0], kProcessorClassWords[1], kProcessorClassWords[2],
+                                    kProcessorClassWords[3]);
+const Steinberg::FUID kControllerUID(kControllerClassWords[0], kControllerClassWords[1], kControllerClassWords[2],
+                                     kControllerClassWords[3]);
 
 } // namespace scorchwire

@@ -5,7 +5,6 @@
 #include "ComponentHandler.h"
 #include "FakePrograms.h"
 
-#include "model/ParameterIds.h"
 #include "editor/MyMenuItem.h"
 #include "editor/ScorchwireEditor.h"
 #include "editor/SettingsView2.h"
@@ -15,8 +14,9 @@
 #include "editor/controls/TouchDisplay.h"
 #include "editor/meters/Oscilloscope.h"
 #include "editor/meters/Vumeter.h"
+#include "model/ParameterIds.h"
+#include "model/PluginIdentity.h"
 #include "presets/VstPresetFormat.h"
-#include "shell/PluginIds.h"
 #include "viewkit/OptionMenuPopup.h"
 #include "viewkit/vstgui.h"
 
