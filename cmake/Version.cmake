@@ -4,3 +4,6 @@
 configure_file("${CMAKE_CURRENT_LIST_DIR}/ScorchwireVersion.h.in"
                "${PROJECT_BINARY_DIR}/generated/ScorchwireVersion.h" @ONLY)
 include_directories("${PROJECT_BINARY_DIR}/generated")
+# For builds that take single files of the project (the fuzz targets).
+add_library(scorchwire_version INTERFACE)
+target_include_directories(scorchwire_version INTERFACE "${PROJECT_BINARY_DIR}/generated")
