@@ -3,8 +3,9 @@
 # window manager (openbox): Ardour opens a session that its headless tool made (a stereo track
 # with Scorchwire on it) without any dialog, the mixer strip's "Scorchwire" opens the editor, a
 # drag on DRIVE reaches Ardour, and the session saved from the window holds the change.
-# Screenshots are kept in build/ardour-gui/. Not part of ctest: a full Ardour window takes about
-# half a minute and clicks at places that a new Ardour release may move.
+# Screenshots are kept in build/ardour-gui/. scripts/test.sh runs it after the test suite; it is
+# not a ctest test because it runs a full Ardour for about half a minute, and it clicks where
+# Debian's Ardour 7.3 puts the mixer strip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${SCORCHWIRE_BUILD_DIR:-build}"
@@ -63,7 +64,7 @@ fi
 headless() {
   rm -rf "$work/before"
   [ -d "$session" ] && cp -a "$session" "$work/before"
-  for try in 1 2 3 4 5 6; do
+  for try in $(seq 10); do
     rm -rf "$session"
     [ -d "$work/before" ] && cp -a "$work/before" "$session"
     local status=0

@@ -43,15 +43,16 @@ constexpr double kLeadInSeconds = 1.5;
 constexpr double kPhraseSeconds = 2.0;
 constexpr double kTailSeconds = 0.25;
 
-// After the lead-in Ardour's export and the render tool's output differ by at most 3.3e-5
-// (-89.7 dBFS, all settings below over 20 runs), as do two exports of the same session: the resonant
-// filters' anti-denormal noise (up to 2.1e-5 per filter) is at another point of its sequence when
-// the plug-in has processed a different number of samples before.
+// After the lead-in, over 20 runs of every setting below, Ardour's export and the render tool's
+// output differed by at most 3.5e-5 (-89.2 dBFS), two exports of the same session by 3.6e-5
+// (-88.8 dBFS): the resonant filters' anti-denormal noise (up to 2.1e-5 per filter) is at another
+// point of its sequence when the plug-in has processed a different number of samples before.
 constexpr double kTolerance = 1e-4;
-// Ardour's headless tool aborts in about one run in ten after an export, with or without a
-// plug-in on the track (heap corruption found when it saves or frees the export); a run is tried
-// this often before the test fails.
-constexpr int kMaxTries = 6;
+// Ardour's headless tool aborts in one run in ten after an export, one in four when two run at
+// once, with or without a plug-in on the track (heap corruption found during or after the
+// export); 20 runs of every setting saw at most three aborts in a row. A run is tried this often
+// before the test fails.
+constexpr int kMaxTries = 10;
 
 struct Setting {
     const char* name;
