@@ -204,6 +204,7 @@ TEST(EditorInHostWindowTest, ClickingIntoTheRenameFieldAndTypingRenamesThePreset
     EXPECT_TRUE(window.runUntil([&] { return stateHolds(plugin, "Scorched Earth"); }, 5000))
         << "the processor's state holds the new name";
     EXPECT_EQ(window.hostKeyPresses, 0) << "no key reached the host's shortcuts";
+    EXPECT_EQ(plugin.handler().dirtyStates, std::vector<bool>{true}) << "the host is told the project changed";
 
     window.detach(view);
     view->release();
