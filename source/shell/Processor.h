@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audioeffect.h"
-#include "shell/CurrentPreset.h"
+#include "model/CurrentPreset.h"
 #include "timer.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 namespace scorchwire {
 
-// The name and menu index of the preset the processor holds: its bookkeeping for the editor,
+// The name and menu index of the preset a shell's processor holds: its bookkeeping for the editor,
 // kept with the processor state (the name) and across editor sessions (the index). Main thread.
 class CurrentPreset {
 public:

@@ -1,4 +1,4 @@
-#include "shell/CurrentPreset.h"
+#include "model/CurrentPreset.h"
 
 #include "model/ProcessorState.h"
 
