@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The last line: the LV2 tests' tools (lv2ls/lv2info, lv2file renders, sord_validate with the
+# schemas of lv2-dev).
 scripts/install-packages.sh \
   build-essential cmake ninja-build pkg-config \
   libgtest-dev libgmock-dev libbenchmark-dev \
@@ -11,7 +13,9 @@ scripts/install-packages.sh \
   libsndfile1-dev \
   libcairo2-dev libpango1.0-dev \
   libxcb1-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev libxcb-xtest0-dev libxcb-res0-dev libxcb-record0-dev \
-  xvfb openbox
+  xvfb openbox \
+  lv2-dev liblilv-dev \
+  lilv-utils lv2file sordi
 
 build_dir="${SCORCHWIRE_BUILD_DIR:-build}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
