@@ -33,12 +33,14 @@ const char* StressOptions::usage()
 {
     return "usage: scorchwire-stress [--plugin PATH] [--seed S]... [--seeds N] [--minutes M]\n"
            "                         [--quick] [--check NAME]\n"
-           "  --plugin PATH  the VST 3 bundle to test (default: Scorchwire.vst3 beside the program)\n"
+           "  --plugin PATH  the VST 3 bundle, or an LV2 bundle (NAME.lv2), to test (default:\n"
+           "                 Scorchwire.vst3 beside the program)\n"
            "  --seed S       run random seed S (repeatable)\n"
            "  --seeds N      run seeds 1 ... N\n"
            "  --minutes M    long pass: keep running new seeds until M minutes are up\n"
            "  --quick        a short pass (fewer blocks per check)\n"
-           "  --check NAME   only automation, torture, state, parameters, threads or lifecycles\n";
+           "  --check NAME   only automation, torture, state, parameters, threads or lifecycles\n"
+           "                 (LV2: automation, torture or state)\n";
 }
 
 bool StressOptions::parse(int argc, char** argv, std::string& error)

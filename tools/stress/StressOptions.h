@@ -8,7 +8,7 @@ namespace scorchwire::stress {
 
 // The command line of scorchwire-stress.
 struct StressOptions {
-    std::string pluginPath;       // a .vst3 bundle or its shared object
+    std::string pluginPath;       // a .vst3 bundle or its shared object, or a .lv2 bundle
     std::vector<uint64_t> seeds;  // explicit seeds (--seed S, repeatable)
     int seedCount = 0;            // --seeds N: this many seeds from 1 on, after the explicit ones
     double minutes = 0.0;         // --minutes M: keep running fresh seeds until the time is up

@@ -1,4 +1,5 @@
 #include "Checks.h"
+#include "EffectUnderTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,30 +111,45 @@ private:
     int32_t badChannels = 3;
 };
 
-// Fixed random settings for the whole run, bypass off; the same for both twins.
-void randomSettings(Random& random, host::ParameterChanges& changes)
+// Fixed random settings for the whole run, bypass off; the same for both twins, given with
+// their first block.
+struct Setting {
+    int32_t id;
+    double value;
+};
+
+std::vector<Setting> randomSettings(Random& random)
 {
+    std::vector<Setting> settings;
     for (int32_t id = 0; id < 17; ++id)
         if (id != 14)
-            changes.add(static_cast<Steinberg::Vst::ParamID>(id), random.parameterValue());
-    changes.add(14, 0.0);
+            settings.push_back({id, random.parameterValue()});
+    settings.push_back({14, 0.0});
+    return settings;
+}
+
+void give(const std::vector<Setting>& settings, EffectUnderTest& effect)
+{
+    for (const Setting& setting : settings)
+        effect.setParameter(setting.id, setting.value);
 }
 
 // Input kinds in a random order, each followed by ordinary music. A twin instance hears the same,
 // except zeros in place of bad input: after it, the two must agree again within one block.
-void runRecovery(host::PluginModule& module, const CheckSetup& setup, CheckResult& result)
+void runRecovery(const EffectMaker& make, const CheckSetup& setup, CheckResult& result)
 {
     Random random(setup.seed);
     const int32_t channels = random.chance(0.3) ? 1 : 2;
-    Instance tortured;
-    Instance twin;
+    const std::unique_ptr<EffectUnderTest> tortured = make();
+    const std::unique_ptr<EffectUnderTest> twin = make();
     std::string error;
-    if (!tortured.start(module, setup, channels, error) || !twin.start(module, setup, channels, error)) {
+    if (!tortured->start(setup, channels, error) || !twin->start(setup, channels, error)) {
         result.fail(error);
         return;
     }
-    host::ParameterChanges settings;
-    randomSettings(random, settings);
+    const std::vector<Setting> settings = randomSettings(random);
+    give(settings, *tortured);
+    give(settings, *twin);
 
     AudioBuffers a(setup.maxBlock);
     AudioBuffers b(setup.maxBlock);
@@ -144,7 +160,6 @@ void runRecovery(host::PluginModule& module, const CheckSetup& setup, CheckResul
     const int32_t rounds = setup.quick ? 6 : 16;
     int64_t position = 0;
     int64_t compareFrom = 0;
-    bool first = true;
     for (int32_t round = 0; round < rounds && result.passed(); ++round) {
         const Input kind = kinds[random.range(0, static_cast<int32_t>(std::size(kinds)) - 1)];
         const int64_t badLength = isBad(kind)
@@ -167,11 +182,9 @@ void runRecovery(host::PluginModule& module, const CheckSetup& setup, CheckResul
                 for (int c = 0; c < 2; ++c)
                     for (int32_t i = 0; i < n; ++i)
                         b.in[c][i] = isBad(plan[part]) ? 0.0f : a.in[c][i];
-                host::ParameterChanges* changes = first ? &settings : nullptr;
-                first = false;
-                tortured.plugin.process(a.in, a.out, n, changes);
-                twin.plugin.process(b.in, b.out, n, changes);
-                for (int c = 0; c < tortured.plugin.outputChannels() && result.passed(); ++c) {
+                tortured->process(a.in, a.out, n);
+                twin->process(b.in, b.out, n);
+                for (int c = 0; c < tortured->outputChannels() && result.passed(); ++c) {
                     const int32_t bad = firstNonFinite(a.out[c], n);
                     if (bad >= 0) {
                         result.fail(describe((std::string("output not finite after ") + name(kind)).c_str(),
@@ -207,21 +220,20 @@ double median(std::vector<double> values)
 
 // Thread CPU time per group of blocks: loud noise, then silence straight after it. Denormal tails
 // in the filters would make the silence slower than the signal.
-bool silenceCostsNoMoreThanSignal(host::PluginModule& module, const CheckSetup& setup, uint64_t seed,
+bool silenceCostsNoMoreThanSignal(const EffectMaker& make, const CheckSetup& setup, uint64_t seed,
                                   double& ratio, std::string& error)
 {
     Random random(seed);
-    Instance instance;
-    if (!instance.start(module, setup, 2, error))
+    const std::unique_ptr<EffectUnderTest> instance = make();
+    if (!instance->start(setup, 2, error))
         return false;
-    host::ParameterChanges settings;
-    randomSettings(random, settings);
+    give(randomSettings(random), *instance);
     AudioBuffers buffers(setup.maxBlock);
     TortureSource source(setup.sampleRate, seed);
     const int32_t groups = setup.quick ? 5 : 15;
     const int32_t blocksPerGroup = std::max<int32_t>(1, kGroupSamples / setup.maxBlock);
     std::vector<double> cost[2];
-    instance.plugin.process(buffers.in, buffers.out, 0, &settings);
+    instance->process(buffers.in, buffers.out, 0);
     for (int phase = 0; phase < 2; ++phase) {
         source.start(phase == 0 ? Input::loudNoise : Input::silence, setup.sampleRate);
         for (int32_t g = 0; g < groups; ++g) {
@@ -229,7 +241,7 @@ bool silenceCostsNoMoreThanSignal(host::PluginModule& module, const CheckSetup& 
             for (int32_t k = 0; k < blocksPerGroup; ++k) {
                 source.fill(buffers.in[0], buffers.in[1], setup.maxBlock);
                 const double before = threadCpuSeconds();
-                instance.plugin.process(buffers.in, buffers.out, setup.maxBlock);
+                instance->process(buffers.in, buffers.out, setup.maxBlock);
                 spent += threadCpuSeconds() - before;
             }
             cost[phase].push_back(spent);
@@ -243,16 +255,16 @@ bool silenceCostsNoMoreThanSignal(host::PluginModule& module, const CheckSetup& 
 
 } // namespace
 
-void checkTorture(host::PluginModule& module, const CheckSetup& setup, CheckResult& result)
+void checkTorture(const EffectMaker& make, const CheckSetup& setup, CheckResult& result)
 {
-    runRecovery(module, setup, result);
+    runRecovery(make, setup, result);
     if (!result.passed())
         return;
     // A busy machine can slow any one measurement: it fails only when every attempt does.
     double ratio = 0.0;
     std::string error;
     for (int32_t attempt = 0; attempt < kTimingAttempts; ++attempt) {
-        if (silenceCostsNoMoreThanSignal(module, setup, setup.seed + 1 + attempt, ratio, error))
+        if (silenceCostsNoMoreThanSignal(make, setup, setup.seed + 1 + attempt, ratio, error))
             return;
         if (!error.empty()) {
             result.fail(error);
@@ -261,6 +273,11 @@ void checkTorture(host::PluginModule& module, const CheckSetup& setup, CheckResu
     }
     result.fail("silence after loud input costs " + std::to_string(ratio)
                 + " times the CPU time of the signal");
+}
+
+void checkTorture(host::PluginModule& module, const CheckSetup& setup, CheckResult& result)
+{
+    checkTorture([&] { return std::make_unique<Vst3Effect>(module); }, setup, result);
 }
 
 } // namespace scorchwire::stress

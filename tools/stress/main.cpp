@@ -1,6 +1,7 @@
-// scorchwire-stress: loads a VST 3 bundle through its module entry, as a host does, and drives it
-// the way careless and hostile hosts do, at every common sample rate and block size. One line per
-// check, then "N passed, M failed"; the exit status is non-zero when anything failed.
+// scorchwire-stress: loads a VST 3 bundle through its module entry (or an LV2 bundle through lilv),
+// as a host does, and drives it the way careless and hostile hosts do, at every common sample rate
+// and block size. One line per check, then "N passed, M failed"; the exit status is non-zero when
+// anything failed.
 #include "Checks.h"
 #include "RealtimeProbe.h"
 #include "StressOptions.h"
@@ -89,6 +90,37 @@ bool probeReachesThePlugin(scorchwire::host::PluginModule& module)
     return seen;
 }
 
+// The same for an LV2 plug-in: instantiating it allocates its engine.
+bool probeReachesThePlugin(scorchwire::host::Lv2World& world)
+{
+    const std::vector<std::string> uris = world.pluginUris();
+    if (uris.empty())
+        return false;
+    scorchwire::host::Lv2Instance instance(world);
+    std::string error;
+    RealtimeProbe::reset();
+    {
+        RealtimeProbe::Armed armed;
+        instance.create(uris.front(), 48000.0, error);
+    }
+    return RealtimeProbe::calls() > 0;
+}
+
+bool isLv2Bundle(const std::string& path)
+{
+    const std::string folder = !path.empty() && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    return folder.size() > 4 && folder.compare(folder.size() - 4, 4, ".lv2") == 0;
+}
+
+template <typename Target, size_t Count>
+bool knownCheck(const CheckEntryOf<Target> (&checks)[Count], const std::string& name)
+{
+    for (const auto& check : checks)
+        if (name == check.name)
+            return true;
+    return false;
+}
+
 class LoadTimeAllocationsIgnored {
 public:
 #ifdef __SANITIZE_ADDRESS__
@@ -102,13 +134,14 @@ struct Tally {
     int failed = 0;
 };
 
-void runSeed(scorchwire::host::PluginModule& module, const StressOptions& options, uint64_t seed,
-             Tally& tally, const std::chrono::steady_clock::time_point* deadline)
+template <typename Target, size_t Count>
+void runSeed(Target& target, const CheckEntryOf<Target> (&checks)[Count], const StressOptions& options,
+             uint64_t seed, Tally& tally, const std::chrono::steady_clock::time_point* deadline)
 {
     for (size_t r = 0; r < std::size(kSampleRates); ++r) {
         for (size_t b = 0; b < std::size(kMaxBlocks); ++b) {
-            for (size_t c = 0; c < std::size(kChecks); ++c) {
-                if (!options.only.empty() && options.only != kChecks[c].name)
+            for (size_t c = 0; c < Count; ++c) {
+                if (!options.only.empty() && options.only != checks[c].name)
                     continue;
                 if (deadline && std::chrono::steady_clock::now() >= *deadline)
                     return;
@@ -119,11 +152,11 @@ void runSeed(scorchwire::host::PluginModule& module, const StressOptions& option
                 setup.quick = options.quick;
                 CheckResult result;
                 const auto start = std::chrono::steady_clock::now();
-                kChecks[c].run(module, setup, result);
+                checks[c].run(target, setup, result);
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 std::printf("%s %-10s rate %6.0f block %4d seed %llu (%.2f s)%s%s\n",
-                            result.passed() ? "pass" : "FAIL", kChecks[c].name, setup.sampleRate,
+                            result.passed() ? "pass" : "FAIL", checks[c].name, setup.sampleRate,
                             setup.maxBlock, static_cast<unsigned long long>(seed), seconds,
                             result.passed() ? "" : ": ", result.firstFailure().c_str());
                 std::fflush(stdout);
@@ -136,56 +169,23 @@ void runSeed(scorchwire::host::PluginModule& module, const StressOptions& option
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int failLoad(const std::string& error)
 {
-    StressOptions options;
-    std::string error;
-    if (!options.parse(argc, argv, error)) {
-        if (!error.empty())
-            std::fprintf(stderr, "scorchwire-stress: %s\n", error.c_str());
-        std::fputs(StressOptions::usage(), stderr);
-        return kExitUsage;
-    }
-    if (!options.only.empty()) {
-        bool known = false;
-        for (const CheckEntry& check : kChecks)
-            known = known || options.only == check.name;
-        if (!known) {
-            std::fprintf(stderr, "scorchwire-stress: no check named %s\n", options.only.c_str());
-            return kExitUsage;
-        }
-    }
-    if (options.pluginPath.empty())
-        options.pluginPath = defaultPluginPath();
+    std::printf("FAIL load: %s\n", error.c_str());
+    std::printf("0 passed, 1 failed\n");
+    return 1;
+}
 
-    ScratchDataHome dataHome;
-    Tally tally;
-    if (!RealtimeProbe::selfCheck()) {
-        std::printf("FAIL probe: the real-time probe does not see allocations and locks\n");
-        ++tally.failed;
-    }
-    if (!RealtimeProbe::available())
-        std::printf("note: sanitizer build, allocation and lock probes are off\n");
-
-    scorchwire::host::PluginModule module;
-    bool loaded = false;
-    {
-        // What the module and its libraries set up once when loaded (font tables, pixel
-        // pipelines) is not what this suite looks for: the leak check covers instances only.
-        [[maybe_unused]] LoadTimeAllocationsIgnored ignored;
-        loaded = module.load(options.pluginPath);
-    }
-    if (!loaded) {
-        std::printf("FAIL load: %s\n", module.error().c_str());
-        std::printf("0 passed, 1 failed\n");
-        return 1;
-    }
+// The probe check, then the seeds: the given ones, or a long pass of fresh seeds until the time
+// is up.
+template <typename Target, size_t Count>
+void runAll(Target& target, const CheckEntryOf<Target> (&checks)[Count], const StressOptions& options,
+            Tally& tally)
+{
     std::printf("pass load %s\n", options.pluginPath.c_str());
     ++tally.passed;
     if (RealtimeProbe::available()) {
-        if (probeReachesThePlugin(module)) {
+        if (probeReachesThePlugin(target)) {
             std::printf("pass probe: sees the plug-in's own allocations\n");
             ++tally.passed;
         } else {
@@ -205,15 +205,64 @@ int main(int argc, char** argv)
         Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(options.minutes * 60000.0));
     const Clock::time_point* limit = options.minutes > 0.0 ? &deadline : nullptr;
     for (uint64_t seed : seeds)
-        runSeed(module, options, seed, tally, limit);
+        runSeed(target, checks, options, seed, tally, limit);
     if (limit) {
         // The long pass goes on with seeds no short pass uses, each one printed for replay.
         uint64_t seed = static_cast<uint64_t>(
             std::chrono::system_clock::now().time_since_epoch().count()) % 1000000000ull + 1000;
         while (Clock::now() < deadline)
-            runSeed(module, options, seed++, tally, limit);
+            runSeed(target, checks, options, seed++, tally, limit);
     }
-    module.unload();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    StressOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, error)) {
+        if (!error.empty())
+            std::fprintf(stderr, "scorchwire-stress: %s\n", error.c_str());
+        std::fputs(StressOptions::usage(), stderr);
+        return kExitUsage;
+    }
+    if (options.pluginPath.empty())
+        options.pluginPath = defaultPluginPath();
+    const bool lv2 = isLv2Bundle(options.pluginPath);
+    if (!options.only.empty() && !(lv2 ? knownCheck(kLv2Checks, options.only) : knownCheck(kChecks, options.only))) {
+        std::fprintf(stderr, "scorchwire-stress: no %s check named %s\n", lv2 ? "LV2" : "VST 3", options.only.c_str());
+        return kExitUsage;
+    }
+
+    ScratchDataHome dataHome;
+    Tally tally;
+    if (!RealtimeProbe::selfCheck()) {
+        std::printf("FAIL probe: the real-time probe does not see allocations and locks\n");
+        ++tally.failed;
+    }
+    if (!RealtimeProbe::available())
+        std::printf("note: sanitizer build, allocation and lock probes are off\n");
+
+    if (lv2) {
+        scorchwire::host::Lv2World world;
+        if (!world.loadBundle(options.pluginPath))
+            return failLoad(world.error());
+        runAll(world, kLv2Checks, options, tally);
+    } else {
+        scorchwire::host::PluginModule module;
+        bool loaded = false;
+        {
+            // What the module and its libraries set up once when loaded (font tables, pixel
+            // pipelines) is not what this suite looks for: the leak check covers instances only.
+            [[maybe_unused]] LoadTimeAllocationsIgnored ignored;
+            loaded = module.load(options.pluginPath);
+        }
+        if (!loaded)
+            return failLoad(module.error());
+        runAll(module, kChecks, options, tally);
+        module.unload();
+    }
     std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
     std::fflush(stdout);
     return tally.failed == 0 ? 0 : 1;
