@@ -106,6 +106,14 @@ void Lv2Processor::run(uint32_t sampleCount)
 
 LV2_State_Status Lv2Processor::save(LV2_State_Store_Function store, LV2_State_Handle handle)
 {
+    // A host may save between a port change and the block that takes it: the state holds the
+    // ports as the host saves them beside it. The engine's values may be set from any thread.
+    for (uint32_t i = 0; i < kNumControlPorts; ++i) {
+        const int32_t id = kControlPorts[i].parameter;
+        const double value = controls[i] ? parameterValue(id, static_cast<double>(*controls[i])) : 0.0;
+        if (controls[i] && value != engine->getParameter(id))
+            engine->setParameter(id, value);
+    }
     double values[kNumParameters];
     engine->storedValues(values);
     const std::string& name = preset.nameForState();

@@ -32,6 +32,8 @@ public:
     // Audio class: allocation-, lock- and system-call-free.
     void run(uint32_t sampleCount);
 
+    // May run beside run(), as the state extension allows: it only sets the engine's stored
+    // values, which any thread may.
     LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle);
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 

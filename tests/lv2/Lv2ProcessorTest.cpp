@@ -139,17 +139,33 @@ TEST(Lv2Processor, StateBytesEqualTheVst3ProcessorsForTheSameValues)
     EXPECT_EQ(bytes.size(), 152u) << "the name of a fresh instance, \"Default\"";
 }
 
+// Ardour, for one, saves right after a change, before a block has run.
+TEST(Lv2Processor, AStateSavedBeforeTheNextBlockHoldsThePortsAsTheHostSavesThem)
+{
+    Lv2Fixture fixture;
+    fixture.instance.setControl(symbolOf(kDistoParam1), 0.3f);
+    fixture.instance.setControl("enabled", 0.0f);
+    const std::vector<uint8_t> bytes = stateBytes(fixture.instance);
+    const processor_state::Contents contents = processor_state::read(bytes.data(), bytes.size());
+    EXPECT_EQ(contents.values[kDistoParam1], static_cast<double>(0.3f));
+    EXPECT_EQ(contents.values[kBypass], 1.0);
+}
+
 TEST(Lv2Processor, RestoringAVst3StateGivesItsBytesBackWithTheName)
 {
     double values[kNumParameters];
     for (int32_t id = 0; id < kNumParameters; ++id)
         values[id] = static_cast<float>(0.05 * id);
+    values[kBypass] = 1.0; // the enabled port is a toggle
     uint8_t bytes[processor_state::kMaxBytes];
     const int32_t size = processor_state::write(values, "Night Drive", 11, bytes);
     const std::vector<uint8_t> vst3(bytes, bytes + size);
 
+    // As a host restores: the state, then the ports it keeps beside it.
     Lv2Fixture fixture;
     ASSERT_EQ(fixture.instance.restoreState(chunk(vst3)), LV2_STATE_SUCCESS);
+    for (const lv2::ControlPort& port : lv2::kControlPorts)
+        fixture.instance.setControl(port.symbol, static_cast<float>(lv2::portValue(port.parameter, values[port.parameter])));
     EXPECT_EQ(stateBytes(fixture.instance), vst3) << "the editor-only values and the name are kept too";
 }
 
