@@ -247,12 +247,12 @@ std::string presetTurtle(const std::vector<FactoryPreset>& presets)
 bool readPreset(const fs::path& file, FactoryPreset& preset, std::string& error)
 {
     std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    VstPresetChunks chunks;
-    if (!in.good() && !in.eof()) {
+    if (!in) {
         error = "cannot read";
         return false;
     }
+    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    VstPresetChunks chunks;
     if (!parseVstPreset(image.data(), image.size(), chunks)) {
         error = "not a preset of this plug-in";
         return false;

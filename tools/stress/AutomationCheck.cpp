@@ -20,7 +20,6 @@ void checkAutomation(host::PluginModule& module, const CheckSetup& setup, CheckR
     MusicSource music(setup.sampleRate, setup.seed);
     host::ParameterChanges changes;
     host::EventList events;
-    const bool probe = RealtimeProbe::available();
     int64_t position = 0;
     const int32_t blocks = setup.blockBudget();
     for (int32_t b = 0; b < blocks && result.passed(); ++b) {
@@ -66,16 +65,8 @@ void checkAutomation(host::PluginModule& module, const CheckSetup& setup, CheckR
         }
         if (flush)
             continue;
-        if (probe && RealtimeProbe::calls() > 0)
-            result.fail(std::string("process called ") + RealtimeProbe::firstCall() + " (block "
-                        + std::to_string(b) + ", " + std::to_string(n) + " samples)");
-        if (!floatMode.unchanged())
-            result.fail("process left the host's floating-point mode changed");
-        for (int c = 0; c < plugin.outputChannels(); ++c) {
-            const int32_t bad = firstNonFinite(buffers.out[c], n);
-            if (bad >= 0)
-                result.fail(describe("output not finite", c, position + bad, buffers.out[c][bad]));
-        }
+        judgeAudioCall({"process", b, n, position}, floatMode.unchanged(), buffers.out, plugin.outputChannels(),
+                       result);
         position += n;
         if (random.chance(0.1))
             instance.runLoop.advance(10);

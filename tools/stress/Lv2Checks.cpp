@@ -50,7 +50,6 @@ void checkLv2Automation(host::Lv2World& world, const CheckSetup& setup, CheckRes
     }
     AudioBuffers buffers(setup.maxBlock);
     MusicSource music(setup.sampleRate, setup.seed);
-    const bool probe = RealtimeProbe::available();
     int64_t position = 0;
     const int32_t blocks = setup.blockBudget();
     for (int32_t b = 0; b < blocks && result.passed(); ++b) {
@@ -66,16 +65,7 @@ void checkLv2Automation(host::Lv2World& world, const CheckSetup& setup, CheckRes
             RealtimeProbe::Armed armed;
             effect.process(buffers.in, buffers.out, n);
         }
-        if (probe && RealtimeProbe::calls() > 0)
-            result.fail(std::string("run called ") + RealtimeProbe::firstCall() + " (block " + std::to_string(b)
-                        + ", " + std::to_string(n) + " samples)");
-        if (!floatMode.unchanged())
-            result.fail("run left the host's floating-point mode changed");
-        for (int c = 0; c < effect.outputChannels(); ++c) {
-            const int32_t bad = firstNonFinite(buffers.out[c], n);
-            if (bad >= 0)
-                result.fail(describe("output not finite", c, position + bad, buffers.out[c][bad]));
-        }
+        judgeAudioCall({"run", b, n, position}, floatMode.unchanged(), buffers.out, effect.outputChannels(), result);
         position += n;
     }
 }
@@ -163,12 +153,7 @@ void checkLv2State(host::Lv2World& world, const CheckSetup& setup, CheckResult& 
     if (!startStereo(reference, setup, result))
         return;
     bool referenceFinite = true;
-    const double referenceRms = musicRms(reference, setup, settle, referenceFinite);
-    if (!finite)
-        result.fail("output not finite after damaged states and a good one");
-    else if (referenceRms > kAudibleRms && rms < kAudibleRms)
-        result.fail("silent after damaged states and a good one (RMS " + std::to_string(rms)
-                    + ", a fresh instance gives " + std::to_string(referenceRms) + ")");
+    judgeRecovery(rms, finite, musicRms(reference, setup, settle, referenceFinite), result);
 }
 
 } // namespace scorchwire::stress

@@ -135,12 +135,7 @@ void checkState(host::PluginModule& module, const CheckSetup& setup, CheckResult
         return;
     }
     bool referenceFinite = true;
-    const double referenceRms = musicRms(reference.plugin, setup, settle, referenceFinite);
-    if (!finite)
-        result.fail("output not finite after damaged states and a good one");
-    else if (referenceRms > kAudibleRms && rms < kAudibleRms)
-        result.fail("silent after damaged states and a good one (RMS " + std::to_string(rms)
-                    + ", a fresh instance gives " + std::to_string(referenceRms) + ")");
+    judgeRecovery(rms, finite, musicRms(reference.plugin, setup, settle, referenceFinite), result);
 }
 
 } // namespace scorchwire::stress

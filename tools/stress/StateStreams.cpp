@@ -4,11 +4,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace scorchwire::stress {
 
 using processor_state::kHeaderBytes;
 using processor_state::kValueBytes;
+
+namespace {
+
+// A silent chain would show as an RMS far below this for the test tone.
+constexpr double kAudibleRms = 1.0e-4;
+
+} // namespace
 
 bool wellFormed(const std::vector<uint8_t>& bytes)
 {
@@ -73,6 +81,15 @@ std::vector<uint8_t> damagedState(Random& random, const std::vector<uint8_t>& va
         break;
     }
     return bytes;
+}
+
+void judgeRecovery(double rms, bool finite, double referenceRms, CheckResult& result)
+{
+    if (!finite)
+        result.fail("output not finite after damaged states and a good one");
+    else if (referenceRms > kAudibleRms && rms < kAudibleRms)
+        result.fail("silent after damaged states and a good one (RMS " + std::to_string(rms)
+                    + ", a fresh instance gives " + std::to_string(referenceRms) + ")");
 }
 
 } // namespace scorchwire::stress

@@ -11,9 +11,6 @@
 // what a plug-in saves, and the level of music through an instance.
 namespace scorchwire::stress {
 
-// A silent chain would show as an RMS far below this for the test tone.
-constexpr double kAudibleRms = 1.0e-4;
-
 // Exactly what the processor-state codec writes.
 bool wellFormed(const std::vector<uint8_t>& bytes);
 
@@ -21,6 +18,10 @@ std::vector<uint8_t> randomBytes(Random& random, size_t size);
 
 // A state stream that a damaged project or a hostile host may hand over.
 std::vector<uint8_t> damagedState(Random& random, const std::vector<uint8_t>& valid);
+
+// After damaged states and a good one: finite output, and not silent where a fresh instance
+// (referenceRms) is audible.
+void judgeRecovery(double rms, bool finite, double referenceRms, CheckResult& result);
 
 // The RMS of the left output for music through the instance (anything with process(in, out, n)),
 // over the second half of the samples, after smoothers and fades have settled.

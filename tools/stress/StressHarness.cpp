@@ -1,5 +1,7 @@
 #include "StressHarness.h"
 
+#include "RealtimeProbe.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -156,6 +158,21 @@ int32_t firstNonFinite(const float* samples, int32_t n)
         if (!std::isfinite(samples[i]))
             return i;
     return -1;
+}
+
+void judgeAudioCall(const AudioCall& call, bool floatModeUnchanged, float* const* outputs, int32_t channels,
+                    CheckResult& result)
+{
+    if (RealtimeProbe::available() && RealtimeProbe::calls() > 0)
+        result.fail(std::string(call.name) + " called " + RealtimeProbe::firstCall() + " (block "
+                    + std::to_string(call.block) + ", " + std::to_string(call.n) + " samples)");
+    if (!floatModeUnchanged)
+        result.fail(std::string(call.name) + " left the host's floating-point mode changed");
+    for (int c = 0; c < channels; ++c) {
+        const int32_t bad = firstNonFinite(outputs[c], call.n);
+        if (bad >= 0)
+            result.fail(describe("output not finite", c, call.position + bad, outputs[c][bad]));
+    }
 }
 
 double threadCpuSeconds()

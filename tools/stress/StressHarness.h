@@ -110,6 +110,18 @@ void mirrorToController(host::HostedPlugin& plugin, Steinberg::Vst::IParameterCh
 // The index of the first non-finite sample, or -1.
 int32_t firstNonFinite(const float* samples, int32_t n);
 
+// What an audio call (process, run) of n samples at the given position must not have done:
+// called anything the real-time probe saw (when the probe is available), changed the host's
+// floating-point mode, or written a non-finite sample to the outputs.
+struct AudioCall {
+    const char* name;
+    int32_t block;
+    int32_t n;
+    int64_t position;
+};
+void judgeAudioCall(const AudioCall& call, bool floatModeUnchanged, float* const* outputs, int32_t channels,
+                    CheckResult& result);
+
 // CPU time consumed by the calling thread, in seconds.
 double threadCpuSeconds();
 
