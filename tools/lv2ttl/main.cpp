@@ -8,6 +8,7 @@
 #include "model/FilterType.h"
 #include "model/ParameterLabels.h"
 #include "model/ParameterTable.h"
+#include "model/PluginIdentity.h"
 #include "model/ProcessorState.h"
 #include "presets/VstPresetFormat.h"
 
@@ -40,9 +41,6 @@ constexpr const char* kPrefixes =
     "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n"
     "@prefix xsd: <http://www.w3.org/2001/XMLSchema#> .\n\n";
-
-constexpr const char* kMaintainer = "Hexafonics";
-constexpr const char* kHomepage = "https://hexafonics.example.org/scorchwire";
 
 // The shortest decimal that reads back as the same single-precision value: port values are floats.
 std::string number(double value)
@@ -173,15 +171,15 @@ std::string pluginTurtle(int minorVersion, int microVersion)
 {
     std::ostringstream out;
     out << kPrefixes;
-    out << uri(kHomepage) << "\n    a doap:Project ;\n    doap:name \"Scorchwire\" ;\n    doap:homepage "
-        << uri(kHomepage) << " ;\n    doap:maintainer [\n        a foaf:Organization ;\n        foaf:name "
-        << quoted(kMaintainer) << " ;\n        foaf:homepage " << uri(kHomepage) << "\n    ] .\n\n";
+    out << uri(kVendorUrl) << "\n    a doap:Project ;\n    doap:name " << quoted(kProcessorName) << " ;\n    doap:homepage "
+        << uri(kVendorUrl) << " ;\n    doap:maintainer [\n        a foaf:Organization ;\n        foaf:name "
+        << quoted(kVendor) << " ;\n        foaf:homepage " << uri(kVendorUrl) << "\n    ] .\n\n";
     out << uri(kStateKeyUri) << "\n    a rdf:Property ;\n    rdfs:label \"processor state\" ;\n"
         << "    rdfs:comment \"The processor-state bytes of the VST 3 plug-in: version, value count, the"
            " parameters' normalised values as doubles in ID order, the preset name.\" .\n\n";
     for (const Variant& variant : kVariants) {
         out << uri(variant.uri) << "\n    a lv2:Plugin, lv2:DistortionPlugin ;\n    doap:name "
-            << quoted(variant.name) << " ;\n    lv2:project " << uri(kHomepage) << " ;\n    lv2:minorVersion "
+            << quoted(variant.name) << " ;\n    lv2:project " << uri(kVendorUrl) << " ;\n    lv2:minorVersion "
             << minorVersion << " ;\n    lv2:microVersion " << microVersion
             << " ;\n    lv2:requiredFeature urid:map ;\n    lv2:optionalFeature lv2:hardRTCapable ;\n"
                "    lv2:extensionData state:interface ;\n    lv2:port\n";
