@@ -2,7 +2,7 @@
 # Release artefacts. Builds the plug-in and scorchwire-render in Release (build-release/, with
 # Debian's hardening flags; the debug information is split off into build-release/debug/) and
 # writes into out/:
-#   scorchwire_<version>_amd64.deb             the Debian package, checked by lintian
+#   scorchwire_<version>_amd64.deb             the Debian package (VST 3 and LV2), checked by lintian
 #   Scorchwire-<version>-linux-x86_64.tar.gz   the portable archive, with its install script
 # Prints the module's size and the libraries that the module and the tool link.
 #   scripts/package.sh          build the artefacts
@@ -32,7 +32,7 @@ cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
   -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
-cmake --build "$release" -j2 --target Scorchwire scorchwire-render
+cmake --build "$release" -j2 --target Scorchwire scorchwire_lv2_bundle scorchwire-render
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$release/CMakeCache.txt")
 
 # ---- The package's file tree, installed as root would install it -----------------------------
@@ -43,12 +43,15 @@ rm -rf "$package_work"
 DESTDIR=$stage cmake --install "$release" >/dev/null
 bundle_path=usr/lib/vst3/Scorchwire.vst3
 module_path=$bundle_path/Contents/x86_64-linux/Scorchwire.so
+lv2_bundle_path=usr/lib/lv2/Scorchwire.lv2
+lv2_module_path=$lv2_bundle_path/Scorchwire.so
 tool_path=usr/bin/scorchwire-render
 
 # The debug information goes to build-release/debug/.build-id/, where gdb finds it with
 # "set debug-file-directory build-release/debug"; the packaged files keep no symbol table.
 rm -rf "$release/debug"
 for pair in "Scorchwire.vst3/Contents/x86_64-linux/Scorchwire.so:$module_path" \
+            "lv2/Scorchwire.lv2/Scorchwire.so:$lv2_module_path" \
             "scorchwire-render:$tool_path"; do
   built=$release/${pair%%:*}
   packaged=$stage/${pair#*:}
@@ -75,7 +78,7 @@ printf 'Source: scorchwire\n\nPackage: scorchwire\nArchitecture: amd64\n' > "$pa
 shlibdeps() {
   (cd "$package_work" && dpkg-shlibdeps -O "${@/#/-edebian/scorchwire/}" | sed -n 's/^shlibs:Depends=//p')
 }
-depends=$(shlibdeps "$module_path" "$tool_path")
+depends=$(shlibdeps "$module_path" "$lv2_module_path" "$tool_path")
 installed_size=$(du -sk --apparent-size "$stage/usr" | cut -f1)
 
 sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$installed_size/" -e "s/@DEPENDS@/$depends/" \
@@ -100,13 +103,13 @@ archive_root=$release/archive
 folder=$archive_root/$name
 rm -rf "$archive_root"
 mkdir -p "$folder"
-cp -a "$stage/$bundle_path" "$stage/$tool_path" "$folder/"
+cp -a "$stage/$bundle_path" "$stage/$lv2_bundle_path" "$stage/$tool_path" "$folder/"
 ln -s Scorchwire.vst3/Contents/Resources/Presets "$folder/presets"
 cp "$release/packaging/scorchwire-render.1" "$folder/"
 install -m 755 packaging/install.sh "$folder/install.sh"
 one_per_line() { sed -e 's/^/  /' -e 's/, /\\n  /g'; }
 sed -e "s/@VERSION@/$version/" \
-  -e "s/@MODULE_DEPENDS@/$(shlibdeps "$module_path" | one_per_line)/" \
+  -e "s/@MODULE_DEPENDS@/$(shlibdeps "$module_path" "$lv2_module_path" | one_per_line)/" \
   -e "s/@TOOL_DEPENDS@/$(shlibdeps "$tool_path" | one_per_line)/" \
   packaging/README.archive.in > "$folder/README"
 cp packaging/copyright "$folder/COPYRIGHT"
@@ -120,6 +123,9 @@ needed() { readelf -d "$1" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | tr '
 module_bytes=$(stat -c %s "$stage/$module_path")
 echo "Module $bundle_path/Contents/x86_64-linux/Scorchwire.so: $module_bytes bytes ($(numfmt --to=iec "$module_bytes"))"
 echo "Libraries the module links: $(needed "$stage/$module_path")"
+lv2_module_bytes=$(stat -c %s "$stage/$lv2_module_path")
+echo "Module $lv2_module_path: $lv2_module_bytes bytes ($(numfmt --to=iec "$lv2_module_bytes"))"
+echo "Libraries the LV2 module links: $(needed "$stage/$lv2_module_path")"
 echo "Libraries scorchwire-render links: $(needed "$stage/$tool_path")"
 echo "Depends: $depends"
 

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The last line: the LV2 tests' tools (lv2ls/lv2info, lv2file renders, sord_validate with the
-# schemas of lv2-dev).
+# The last two lines: the LV2 headers and lilv for the LV2 bundle and its host, then the LV2
+# tests' tools (lv2ls/lv2info, lv2file renders, sord_validate with the schemas of lv2-dev).
 scripts/install-packages.sh \
   build-essential cmake ninja-build pkg-config \
   libgtest-dev libgmock-dev libbenchmark-dev \

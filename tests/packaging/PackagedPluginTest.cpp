@@ -6,6 +6,7 @@
 
 #include "PackageTestSupport.h"
 
+#include "lv2/Lv2Description.h"
 #include "presets/PresetFolder.h"
 
 #include <map>
@@ -31,6 +32,7 @@ struct Layout {
     std::string bundle;
     std::string tool;
     std::string presets;
+    std::string lv2Bundle;
 };
 
 std::string dpkgExtract(const std::string& artefact, const std::string& folder)
@@ -45,9 +47,9 @@ std::string tarExtract(const std::string& artefact, const std::string& folder)
 
 const Layout kDeb{"Deb", &kDebPath, dpkgExtract, "",
                   "usr/lib/vst3/Scorchwire.vst3", "usr/bin/scorchwire-render",
-                  "usr/lib/vst3/Scorchwire.vst3/Contents/Resources/Presets"};
+                  "usr/lib/vst3/Scorchwire.vst3/Contents/Resources/Presets", "usr/lib/lv2/Scorchwire.lv2"};
 const Layout kArchive{"Archive", &kArchivePath, tarExtract, kArchiveName,
-                      "Scorchwire.vst3", "scorchwire-render", "presets"};
+                      "Scorchwire.vst3", "scorchwire-render", "presets", "Scorchwire.lv2"};
 
 void PrintTo(const Layout& layout, std::ostream* out)
 {
@@ -71,6 +73,7 @@ public:
     std::string bundle() const { return root() + "/" + layout.bundle; }
     std::string tool() const { return root() + "/" + layout.tool; }
     std::string presets() const { return root() + "/" + layout.presets; }
+    std::string lv2Bundle() const { return root() + "/" + layout.lv2Bundle; }
     std::string home() const { return scratch.path() + "/home"; }
     std::string work() const { return scratch.path(); }
 
@@ -140,6 +143,28 @@ TEST_P(PackagedPlugin, FactoryPresetsAreShippedReadOnlyAndLoad)
     EXPECT_EQ(result.status, 0) << result.output;
 }
 
+// The packaged LV2 bundle as LV2 hosts find it, rendering as the build's bundle does.
+TEST_P(PackagedPlugin, Lv2BundleOffersBothPluginsWithPresetsAndRendersAsTheBuildDoes)
+{
+    const std::string path = "LV2_PATH=" + shellQuoted(fs::path(files->lv2Bundle()).parent_path().string()) + " ";
+    const auto listed = run(path + "lv2ls");
+    for (const auto& variant : scorchwire::lv2::kVariants)
+        EXPECT_NE(listed.output.find(variant.uri), std::string::npos) << listed.output;
+    const std::string stereo = scorchwire::lv2::kVariants[0].uri;
+    EXPECT_NE(run(path + "lv2info " + stereo).output.find("Warm Edge"), std::string::npos);
+
+    const std::string input = files->work() + "/in.wav";
+    writeTestInput(input);
+    const std::string settings = " -p distortion:0.75 -p drive:0.7 -p param2:0.6 -i " + shellQuoted(input) + " -o ";
+    const std::string packaged = files->work() + "/packaged-lv2.wav";
+    const std::string built = files->work() + "/built-lv2.wav";
+    const std::string buildPath =
+        "LV2_PATH=" + shellQuoted(fs::path(SCORCHWIRE_LV2_BUNDLE_PATH).parent_path().string()) + " ";
+    ASSERT_EQ(run(path + "lv2file --ignore-clipping" + settings + shellQuoted(packaged) + " " + stereo).status, 0);
+    ASSERT_EQ(run(buildPath + "lv2file --ignore-clipping" + settings + shellQuoted(built) + " " + stereo).status, 0);
+    EXPECT_TRUE(readSamples(packaged) == readSamples(built));
+}
+
 INSTANTIATE_TEST_SUITE_P(Artefacts, PackagedPlugin, ::testing::Values(kDeb, kArchive),
                          [](const ::testing::TestParamInfo<Layout>& info) {
                              return std::string(info.param.name);
@@ -203,7 +228,8 @@ TEST_F(DebianPackage, ControlNamesTheVersionAndDependsOnEveryLibraryLinked)
     const std::string depends = ", " + field("Depends") + ",";
     Unpacked files(kDeb);
     std::vector<std::string> libraries;
-    for (const std::string& binary : {files.bundle() + "/Contents/x86_64-linux/Scorchwire.so", files.tool()}) {
+    for (const std::string& binary : {files.bundle() + "/Contents/x86_64-linux/Scorchwire.so",
+                                      files.lv2Bundle() + "/Scorchwire.so", files.tool()}) {
         const auto linked = neededLibraries(binary);
         EXPECT_FALSE(linked.empty()) << binary;
         libraries.insert(libraries.end(), linked.begin(), linked.end());
@@ -240,7 +266,8 @@ TEST_F(DebianPackage, InstallsOnlyBelowUsrWithManualPageCopyrightAndChangelog)
               std::string::npos);
 
     // Stripped: neither debug information nor a symbol table travels in the package.
-    for (const std::string& binary : {files.bundle() + "/Contents/x86_64-linux/Scorchwire.so", files.tool()}) {
+    for (const std::string& binary : {files.bundle() + "/Contents/x86_64-linux/Scorchwire.so",
+                                      files.lv2Bundle() + "/Scorchwire.so", files.tool()}) {
         const std::string sections = run("readelf -S -W " + shellQuoted(binary)).output;
         EXPECT_EQ(sections.find(".debug_"), std::string::npos) << binary;
         EXPECT_EQ(sections.find(".symtab"), std::string::npos) << binary;
@@ -284,6 +311,7 @@ TEST_F(PortableArchive, InstallScriptInstallsForTheUserWhoRunsIt)
         ASSERT_EQ(result.status, 0) << result.output;
 
         expectSameTree(files.bundle(), home + "/.vst3/Scorchwire.vst3");
+        expectSameTree(files.lv2Bundle(), home + "/.lv2/Scorchwire.lv2");
         EXPECT_TRUE(readFile(files.tool()) == readFile(home + "/.local/bin/scorchwire-render"));
         EXPECT_TRUE(exists(home + "/.local/share/man/man1/scorchwire-render.1"));
         expectSameTree(files.presets(), data + "/Hexafonics/Scorchwire/Presets");

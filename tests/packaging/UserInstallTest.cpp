@@ -30,7 +30,7 @@ std::vector<std::string> lines(const std::string& text)
 } // namespace
 
 // One test, so that no two installs write the build's manifest at the same time.
-TEST(UserInstall, PutsTheBundleToolManualAndPresetsIntoTheInstallingUsersHome)
+TEST(UserInstall, PutsTheBundlesToolManualAndPresetsIntoTheInstallingUsersHome)
 {
     if (SCORCHWIRE_SYSTEM_INSTALL)
         GTEST_SKIP() << "this build is configured for a system install";
@@ -63,6 +63,15 @@ TEST(UserInstall, PutsTheBundleToolManualAndPresetsIntoTheInstallingUsersHome)
             const std::string built = std::string(SCORCHWIRE_BUNDLE_PATH) + "/" + file;
             const std::string expected = file == module ? withoutDebugInformation(built, scratch.path()) : readFile(built);
             EXPECT_TRUE(readFile(bundle + "/" + file) == expected) << file;
+        }
+        const std::string lv2Bundle = home + "/.lv2/Scorchwire.lv2";
+        const auto lv2Files = filesUnder(SCORCHWIRE_LV2_BUNDLE_PATH);
+        EXPECT_EQ(filesUnder(lv2Bundle), lv2Files);
+        for (const auto& file : lv2Files) {
+            const std::string built = std::string(SCORCHWIRE_LV2_BUNDLE_PATH) + "/" + file;
+            const std::string expected =
+                file == "Scorchwire.so" ? withoutDebugInformation(built, scratch.path()) : readFile(built);
+            EXPECT_TRUE(readFile(lv2Bundle + "/" + file) == expected) << file;
         }
         const std::string tool = home + "/.local/bin/scorchwire-render";
         EXPECT_TRUE(readFile(tool) == withoutDebugInformation(SCORCHWIRE_RENDER_PATH, scratch.path()));
