@@ -78,7 +78,8 @@ bool ArdourHome::installed()
     return access(kLuaTool, X_OK) == 0 && access(kScanner, X_OK) == 0;
 }
 
-ArdourHome::ArdourHome(const std::string& rootFolder, const std::string& bundle, const std::string& configTemplate)
+ArdourHome::ArdourHome(const std::string& rootFolder, const std::string& bundle, const std::string& lv2Bundle,
+                       const std::string& configTemplate)
     : root(rootFolder)
 {
     // Ardour's tools look for VST 3 bundles only in their default folders, ~/.vst3 first.
@@ -98,6 +99,11 @@ ArdourHome::ArdourHome(const std::string& rootFolder, const std::string& bundle,
     const std::string log = root + "/scan.log";
     runProcess({kScanner, "-f", copy.string()}, env, log, kRunTimeout);
     scanLog = readFile(log);
+
+    // LV2 plug-ins need no scan: Ardour reads their Turtle when it starts.
+    const fs::path lv2Plugins = fs::path(root) / "home/.lv2";
+    fs::create_directories(lv2Plugins);
+    fs::copy(lv2Bundle, lv2Plugins / fs::path(lv2Bundle).filename(), fs::copy_options::recursive);
 }
 
 std::vector<std::string> ArdourHome::environment() const
@@ -106,10 +112,12 @@ std::vector<std::string> ArdourHome::environment() const
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
         const std::string name = entry.substr(0, entry.find('='));
-        if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name != "LD_LIBRARY_PATH")
+        if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name != "LD_LIBRARY_PATH" && name != "LV2_PATH")
             env.push_back(entry);
     }
     env.push_back("HOME=" + root + "/home");
+    // Only this build's LV2 bundle: a Scorchwire.lv2 installed on the machine has the same URIs.
+    env.push_back("LV2_PATH=" + root + "/home/.lv2");
     env.push_back("XDG_CONFIG_HOME=" + root + "/config");
     env.push_back("XDG_CACHE_HOME=" + root + "/cache");
     env.push_back("XDG_DATA_HOME=" + dataHome());

@@ -24,8 +24,9 @@ struct ScriptRun {
 };
 
 // A private Ardour user for the tests: its own HOME (with the bundle under test in ~/.vst3,
-// scanned by Ardour's own scanner), configuration and cache, so that Ardour sees this build's
-// plug-in and nothing of the real user's set-up is read or changed.
+// scanned by Ardour's own scanner, and the LV2 bundle in ~/.lv2, the one LV2 folder Ardour is
+// shown), configuration and cache, so that Ardour sees this build's plug-ins and nothing of the
+// real user's set-up is read or changed.
 class ArdourHome {
 public:
     // Debian's ardour package provides both.
@@ -34,8 +35,9 @@ public:
     static bool installed();
 
     // Makes root/home, root/config (a copy of configTemplate) and root/cache, copies the bundle
-    // into root/home/.vst3 and scans it.
-    ArdourHome(const std::string& root, const std::string& bundle, const std::string& configTemplate);
+    // into root/home/.vst3 and scans it, and the LV2 bundle into root/home/.lv2.
+    ArdourHome(const std::string& root, const std::string& bundle, const std::string& lv2Bundle,
+               const std::string& configTemplate);
 
     const std::string& scanOutput() const { return scanLog; }
     // Where the plug-in keeps its settings for this user.

@@ -3,22 +3,32 @@
 #include "ChildProcess.h"
 #include "SessionImport.h"
 
-#include <gtest/gtest.h>
+#include "lv2/Lv2Description.h"
+#include "model/ParameterLabels.h"
+#include "model/ParameterTable.h"
+#include "model/ProcessorState.h"
 
+#include <gtest/gtest.h>
+#include <serd/serd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 // Scorchwire in a real host. Ardour's headless tool (ardour7-lua, Dummy backend) does what a user
 // does: a new session with a stereo track, a known WAV file on it, the plug-in added and set
 // through Ardour's controls, an export, save, close, reopen, and another export. The exports must
 // sound as the render tool renders the same file with the same settings, the reopened session
-// must hold every parameter as it was saved and sound the same.
+// must hold every parameter as it was saved and sound the same. The same for the LV2 plug-in: its
+// exports must sound as the render tool renders with the VST 3 plug-in.
 
 using scorchwire::render::AudioFile;
 using scorchwire::test::ArdourHome;
@@ -70,6 +80,33 @@ const Setting kSettings[] = {
 void PrintTo(const Setting& setting, std::ostream* out)
 {
     *out << setting.name;
+}
+
+// The settings as the LV2 plug-in's controls name them: its port for each VST 3 parameter title.
+std::string asLv2Settings(const std::string& values)
+{
+    std::string lv2;
+    size_t start = 0;
+    while (start < values.size()) {
+        size_t end = values.find(';', start);
+        if (end == std::string::npos)
+            end = values.size();
+        const std::string pair = values.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        for (const scorchwire::ParameterSpec& spec : scorchwire::kParameterTable)
+            if (pair.substr(0, equals) == spec.title && scorchwire::kParameterLabels[spec.id])
+                lv2 += std::string(scorchwire::kParameterLabels[spec.id]) + pair.substr(equals) + ";";
+        start = end + 1;
+    }
+    return lv2;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::map<std::string, double> parseSettings(const std::string& values)
@@ -154,7 +191,8 @@ protected:
             GTEST_SKIP() << "Ardour is not installed (Debian package ardour; scripts/test.sh installs it)";
         char pattern[] = "/tmp/scorchwire-ardour-XXXXXX";
         root = mkdtemp(pattern);
-        home = std::make_unique<ArdourHome>(root, SCORCHWIRE_BUNDLE_PATH, kScripts + "/config");
+        home = std::make_unique<ArdourHome>(root, SCORCHWIRE_BUNDLE_PATH, SCORCHWIRE_LV2_BUNDLE_PATH,
+                                            kScripts + "/config");
         session = root + "/" + kSessionName;
     }
 
@@ -221,6 +259,35 @@ protected:
         return file;
     }
 
+    void useAndReopen(const Setting& setting, const char* lv2Uri);
+
+    // The LV2 plug-in's state in the saved session (plugins/<id>/<state-dir>/state.ttl, as the
+    // session file names it): the processor-state bytes, holding the values that were set.
+    void expectLv2StateHolds(const std::map<std::string, double>& settings)
+    {
+        const std::string xml = readText(session + "/" + kSessionName + ".ardour");
+        std::smatch found;
+        const std::regex processor("<Processor id=\"([0-9]+)\"[^>]*type=\"lv2\"[\\s\\S]*?state-dir=\"([^\"]+)\"");
+        ASSERT_TRUE(std::regex_search(xml, found, processor)) << "no LV2 state in the session file";
+        const std::string turtle = readText(session + "/plugins/" + found[1].str() + "/" + found[2].str() + "/state.ttl");
+        const std::regex chunk(std::string("<") + scorchwire::lv2::kStateKeyUri + "> \"\"\"([^\"]+)\"\"\"");
+        ASSERT_TRUE(std::regex_search(turtle, found, chunk)) << turtle;
+        std::string text = found[1];
+        text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+        size_t size = 0;
+        void* decoded = serd_base64_decode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &size);
+        const std::vector<uint8_t> bytes(static_cast<uint8_t*>(decoded), static_cast<uint8_t*>(decoded) + size);
+        serd_free(decoded);
+        ASSERT_TRUE(scorchwire::processor_state::isWellFormed(bytes.data(), bytes.size()));
+        const auto contents = scorchwire::processor_state::read(bytes.data(), bytes.size());
+        for (const scorchwire::ParameterSpec& spec : scorchwire::kParameterTable) {
+            if (settings.count(spec.title)) {
+                EXPECT_EQ(contents.values[spec.id], static_cast<double>(static_cast<float>(settings.at(spec.title))))
+                    << spec.title << " in the saved state";
+            }
+        }
+    }
+
     std::string root;
     std::string session;
     std::unique_ptr<ArdourHome> home;
@@ -228,10 +295,13 @@ protected:
 
 } // namespace
 
-TEST_P(ArdourSession, ExportsAsTheRenderToolAndReopensUnchanged)
+// The user's steps with the VST 3 plug-in, or with the LV2 plug-in of lv2Uri; the render tool
+// always renders with the VST 3 plug-in.
+void ArdourSession::useAndReopen(const Setting& setting, const char* lv2Uri)
 {
-    const Setting& setting = GetParam();
     const std::map<std::string, double> settings = parseSettings(setting.values);
+    const std::string controls = lv2Uri ? asLv2Settings(setting.values) : setting.values;
+    const std::map<std::string, double> controlSettings = parseSettings(controls);
 
     const std::string& scan = home->scanOutput();
     ASSERT_NE(scan.find("Found Plugin: Scorchwire"), std::string::npos) << scan;
@@ -246,22 +316,27 @@ TEST_P(ArdourSession, ExportsAsTheRenderToolAndReopensUnchanged)
     ASSERT_TRUE(input.write(inputPath, error)) << error;
     ASSERT_TRUE(scorchwire::test::importAudio(session, kSessionName, kTrackName, "guitar", input, error)) << error;
 
-    const ScriptRun used = run("use_plugin.lua", {session, kSessionName, setting.values, "first"});
+    std::vector<std::string> useArgs{session, kSessionName, controls, "first"};
+    if (lv2Uri)
+        useArgs.push_back(lv2Uri);
+    const ScriptRun used = run("use_plugin.lua", useArgs);
     ASSERT_TRUE(used.finished()) << used.log;
     ASSERT_NO_FATAL_FAILURE(expectScorchwireOnTheTrack(used));
     const std::map<std::string, double> fresh = parameters(used, "fresh");
     const std::map<std::string, double> set = parameters(used, "set");
     ASSERT_FALSE(fresh.empty()) << used.log;
-    for (const auto& [title, value] : settings) {
+    for (const auto& [title, value] : controlSettings) {
         ASSERT_EQ(set.count(title), 1u) << title;
         EXPECT_NEAR(set.at(title), value, 1e-6) << title << " as Ardour shows it";
     }
     for (const auto& [title, value] : fresh) {
-        if (settings.count(title) == 0) {
+        if (controlSettings.count(title) == 0) {
             EXPECT_EQ(set.at(title), value) << title << " changed without being set";
         }
     }
     EXPECT_TRUE(used.has("saved")) << used.log;
+    if (lv2Uri)
+        expectLv2StateHolds(settings);
 
     const ScriptRun reopened = run("reopen_session.lua", {session, kSessionName, "reopened"});
     ASSERT_TRUE(reopened.finished()) << reopened.log;
@@ -282,10 +357,20 @@ TEST_P(ArdourSession, ExportsAsTheRenderToolAndReopensUnchanged)
 
     const Difference fromRenderTool = difference(first, reference);
     const Difference fromReopened = difference(again, first);
-    std::cout << setting.name << ": Ardour's export against the render tool " << describe(fromRenderTool)
-              << "; reopened against first " << describe(fromReopened) << "\n";
+    std::cout << setting.name << (lv2Uri ? " (LV2)" : "") << ": Ardour's export against the render tool "
+              << describe(fromRenderTool) << "; reopened against first " << describe(fromReopened) << "\n";
     EXPECT_LE(fromRenderTool.largest, kTolerance);
     EXPECT_LE(fromReopened.largest, kTolerance);
+}
+
+TEST_P(ArdourSession, ExportsAsTheRenderToolAndReopensUnchanged)
+{
+    useAndReopen(GetParam(), nullptr);
+}
+
+TEST_P(ArdourSession, Lv2ExportsAsTheVst3RenderToolAndReopensUnchanged)
+{
+    useAndReopen(GetParam(), scorchwire::lv2::kVariants[0].uri);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ardour, ArdourSession, ::testing::ValuesIn(kSettings),

@@ -68,9 +68,11 @@ function scorchwire_on(route)
 	error("the track holds no Scorchwire")
 end
 
--- Adds the plug-in at the top of the track, as the mixer strip's "New Plugin" does.
-function add_scorchwire(route)
-	local processor = ARDOUR.LuaAPI.new_plugin(Session, "Scorchwire", ARDOUR.PluginType.VST3, "")
+-- Adds the plug-in at the top of the track, as the mixer strip's "New Plugin" does: the VST 3
+-- plug-in, or the LV2 plug-in of the given URI.
+function add_scorchwire(route, lv2_uri)
+	local processor = lv2_uri and ARDOUR.LuaAPI.new_plugin(Session, lv2_uri, ARDOUR.PluginType.LV2, "")
+	                  or ARDOUR.LuaAPI.new_plugin(Session, "Scorchwire", ARDOUR.PluginType.VST3, "")
 	assert(not processor:isnil(), "Ardour could not instantiate Scorchwire")
 	assert(route:add_processor_by_index(processor, 0, nil, true) == 0, "the track refused the plug-in")
 	return scorchwire_on(route)
