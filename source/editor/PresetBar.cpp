@@ -91,7 +91,7 @@ COptionMenu* findPresetEntry(COptionMenu* menu, const std::string& path, int32_t
     return nullptr;
 }
 
-// The preset files that a menu section shows; null: every one.
+// The preset files that a part of the menu shows (fillPresetMenu without a set shows every one).
 using ShownPresets = std::set<std::string>;
 
 // One entry per preset file and one sub-menu per folder, in the folder scan's order; a folder

@@ -12,8 +12,8 @@ namespace scorchwire {
 // The preset bookkeeping of one editor object: the preset files found in the user's preset folder
 // and, after them, the factory presets shipped read-only with the plug-in, the current preset's
 // index and name, loading .vstpreset and .fxp/.fxb files into controller and processor, and
-// saving the current state as a .vstpreset file (never into the shipped folder). The editor owns it, forwards
-// the controller's preset answers to it (showPresetName, setCurrentPresetIndex,
+// saving the current state as a .vstpreset file (never into the shipped folder). The editor owns
+// it, forwards the controller's preset answers to it (showPresetName, setCurrentPresetIndex,
 // setComponentChunk) and hands it its display while it is open. Every load and rename that
 // reaches the processor tells the host that the state it saves has changed (setDirty).
 class PresetManager {
