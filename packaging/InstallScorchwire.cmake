@@ -18,12 +18,6 @@ else()
   set(_bin "${_home}/.local/bin")
   # man finds pages in ../share/man beside each folder of PATH.
   set(_man "${_home}/.local/share/man/man1")
-  # The preset folder the plug-in scans, by the same rule as the plug-in.
-  if("$ENV{XDG_DATA_HOME}" MATCHES "^/")
-    set(_presets "$ENV{XDG_DATA_HOME}/Hexafonics/Scorchwire/Presets")
-  else()
-    set(_presets "${_home}/.local/share/Hexafonics/Scorchwire/Presets")
-  endif()
 endif()
 
 get_filename_component(_bundle_name "${SCORCHWIRE_BUNDLE}" NAME)
@@ -56,11 +50,6 @@ foreach(_binary "${_vst3}/${_bundle_name}/${_module}" "${_lv2}/${_lv2_bundle_nam
   endif()
 endforeach()
 
-if(DEFINED _presets)
-  file(INSTALL DESTINATION "${_presets}" TYPE DIRECTORY
-       FILES "${SCORCHWIRE_BUNDLE}/Contents/Resources/Presets/")
-  message(STATUS "Factory presets copied into ${_presets}")
-endif()
 message(STATUS "Scorchwire installed: ${_vst3}/${_bundle_name}, ${_lv2}/${_lv2_bundle_name}, ${_bin}/scorchwire-render")
 string(REPLACE ":" ";" _path "$ENV{PATH}")
 if(NOT _bin IN_LIST _path)

@@ -1,12 +1,12 @@
 #include "editor/EditorAppearance.h"
 
+#include "editor/BundleResources.h"
 #include "editor/controls/MyBitmap.h"
 #include "editor/controls/UnitContainer.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 
 namespace scorchwire {
 
@@ -18,23 +18,6 @@ const CColor kCaptionColour{192, 196, 193, 255};
 const CColor kBoxColour{25, 25, 25, 255};
 constexpr double kBoxCornerRadius = 4;
 const CColor kTriangleColour{180, 180, 180, 255};
-
-// The "Resources" folder of the bundle that holds this code (…/Contents/<arch>/x.so ->
-// …/Contents/Resources); empty when the code is not in a loaded module.
-std::string bundleResourcesFolder()
-{
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&bundleResourcesFolder), &info) || !info.dli_fname)
-        return {};
-    std::string path = info.dli_fname;
-    for (int level = 0; level < 2; ++level) {
-        const auto slash = path.find_last_of('/');
-        if (slash == std::string::npos)
-            return {};
-        path.erase(slash);
-    }
-    return path + "/Resources";
-}
 
 // A downward triangle, 16 x 16 at scale 1, on a cleared background.
 SharedPointer<CBitmap> drawMenuTriangle()

@@ -1,5 +1,6 @@
 #include "editor/PresetBar.h"
 
+#include "editor/BundleResources.h"
 #include "editor/EditorAppearance.h"
 #include "editor/MainPageLayout.h"
 #include "editor/MyMenuItem.h"
@@ -10,6 +11,8 @@
 #include "presets/PresetNames.h"
 #include "settings/AppSupportFolder.h"
 
+#include <filesystem>
+#include <set>
 #include <sys/stat.h>
 
 namespace scorchwire {
@@ -22,6 +25,7 @@ constexpr int32_t kPresetMenuStyle = COptionMenu::kCheckStyle | CParamDisplay::k
 constexpr const char* kLoadPresetEntry = "Load preset";
 constexpr const char* kSavePresetEntry = "Save preset as";
 constexpr const char* kPresetExtension = "vstpreset";
+constexpr const char* kShippedPresetsHeading = "Factory presets";
 
 // Cuts a text to at most maxBytes without splitting a UTF-8 sequence.
 std::string cutToBytes(const std::string& text, size_t maxBytes)
@@ -35,15 +39,15 @@ std::string cutToBytes(const std::string& text, size_t maxBytes)
 }
 
 // A saved preset should be a file that the preset menu, the load dialog and drops take again: a
-// name chosen without the suffix gets it, unless that would replace an entry that the dialog did
-// not ask the user about.
-std::string savePathWithSuffix(const std::string& chosen)
+// name chosen without the suffix gets it, unless that would replace an entry (where the save
+// writes) that the dialog did not ask the user about.
+std::string savePathWithSuffix(const std::string& chosen, const PresetManager& presets)
 {
     if (hasVstPresetExtension(chosen))
         return chosen;
     const std::string suffixed = chosen + "." + kPresetExtension;
     struct stat info {};
-    return ::lstat(suffixed.c_str(), &info) == 0 ? chosen : suffixed;
+    return ::lstat(presets.savePathFor(suffixed).c_str(), &info) == 0 ? chosen : suffixed;
 }
 
 // Clears the check style of the menu and of every sub-menu, and gives it back only to the menu
@@ -69,9 +73,30 @@ void markInMenu(COptionMenu* menu, const std::string& path, bool& found)
     }
 }
 
+// The menu that holds the entry for path and the entry's index in it, or null.
+COptionMenu* findPresetEntry(COptionMenu* menu, const std::string& path, int32_t& index)
+{
+    for (int32_t i = 0; i < menu->getNbEntries(); ++i) {
+        CMenuItem* item = menu->getEntry(i);
+        if (!item || item->isSeparator())
+            continue;
+        if (COptionMenu* sub = item->getSubmenu()) {
+            if (COptionMenu* holder = findPresetEntry(sub, path, index))
+                return holder;
+        } else if (auto* file = dynamic_cast<MyMenuItem*>(item); file && file->path == path) {
+            index = i;
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+// The preset files that a part of the menu shows (fillPresetMenu without a set shows every one).
+using ShownPresets = std::set<std::string>;
+
 // One entry per preset file and one sub-menu per folder, in the folder scan's order; a folder
 // without presets, or one whose path ends in "Default" and holds a single entry, is left out.
-void fillPresetMenu(const std::string& folder, COptionMenu* menu, int depth)
+void fillPresetMenu(const std::string& folder, COptionMenu* menu, int depth, const ShownPresets* shown)
 {
     if (depth > kMaxFolderDepth)
         return;
@@ -79,14 +104,57 @@ void fillPresetMenu(const std::string& folder, COptionMenu* menu, int depth)
         const std::string path = folder + "/" + entry.name;
         if (entry.isFolder) {
             auto* sub = new COptionMenu(CRect(), nullptr, 0, nullptr, nullptr, COptionMenu::kCheckStyle);
-            fillPresetMenu(path, sub, depth + 1);
+            fillPresetMenu(path, sub, depth + 1, shown);
             const bool lonelyDefault = sub->getNbEntries() == 1 && endsWith(path, "Default");
             if (sub->getNbEntries() == 0 || lonelyDefault)
                 sub->forget();
             else
                 menu->addEntry(sub, entry.name);
-        } else if (isPresetFileName(entry.name)) {
+        } else if (isPresetFileName(entry.name) && (!shown || shown->count(path) != 0)) {
             menu->addEntry(new MyMenuItem(presetBaseName(entry.name), path));
+        }
+    }
+}
+
+// The shipped presets below the user's own entries, after a separator and a heading, laid out by
+// the same rules; those that the user's folder holds a copy of are left out. Nothing is added
+// when no shipped preset remains.
+void addShippedSection(COptionMenu* menu, const std::string& userFolder, const std::string& shippedFolder)
+{
+    std::vector<std::string> userPresets;
+    collectPresetFiles(userFolder, userPresets);
+    const std::vector<std::string> offered = collectShippedPresetFiles(shippedFolder, userFolder, userPresets);
+    if (offered.empty())
+        return;
+    const ShownPresets shown(offered.begin(), offered.end());
+    SharedPointer<COptionMenu> section = makeOwned<COptionMenu>();
+    fillPresetMenu(shippedFolder, section.get(), 0, &shown);
+    if (section->getNbEntries() == 0)
+        return;
+    if (menu->getNbEntries() > 0)
+        menu->addSeparator();
+    menu->addEntry(kShippedPresetsHeading, -1, CMenuItem::kTitle);
+    for (const SharedPointer<CMenuItem>& item : section->getItems()) {
+        item->remember();
+        menu->addEntry(item.get());
+    }
+}
+
+// The preset menu as text, one line per entry: the titles of the sub-menus that hold it and its
+// own joined by "/", and for a preset file a tab and the file's path; a separator is "-".
+void describeMenu(const COptionMenu* menu, const std::string& prefix, std::string& text)
+{
+    for (int32_t i = 0; i < menu->getNbEntries(); ++i) {
+        const CMenuItem* item = menu->getEntry(i);
+        if (item->isSeparator()) {
+            text += "-\n";
+        } else if (const COptionMenu* sub = item->getSubmenu()) {
+            describeMenu(sub, prefix + item->getTitle() + "/", text);
+        } else {
+            text += prefix + item->getTitle();
+            if (const auto* file = dynamic_cast<const MyMenuItem*>(item))
+                text += "\t" + file->path;
+            text += "\n";
         }
     }
 }
@@ -95,7 +163,7 @@ void fillPresetMenu(const std::string& folder, COptionMenu* menu, int depth)
 
 PresetBar::PresetBar(PresetControllerPort& controller) : manager(controller)
 {
-    manager.collectPresetFiles(presetFolder());
+    manager.collectPresetFiles(presetFolder(), shippedPresetFolder());
 }
 
 PresetBar::~PresetBar()
@@ -131,7 +199,8 @@ void PresetBar::build(CViewContainer& page, CFrame& windowFrame, const EditorApp
     presetMenu = new COptionMenu(kPresetBar.menuArrow, this, kPresetMenuTag, nullptr, nullptr, kPresetMenuStyle);
     presetMenu->setTransparency(true);
     page.addView(presetMenu);
-    fillPresetMenu(presetFolder(), presetMenu, 0);
+    fillPresetMenu(manager.userFolder(), presetMenu, 0, nullptr);
+    addShippedSection(presetMenu, manager.userFolder(), manager.shippedFolder());
 
     presetActionMenu = new COptionMenu(kPresetBar.actionMenu, this, kPresetActionMenuTag, nullptr, nullptr,
                                        CParamDisplay::kNoTextStyle | CParamDisplay::kNoFrame);
@@ -145,9 +214,23 @@ void PresetBar::build(CViewContainer& page, CFrame& windowFrame, const EditorApp
 void PresetBar::windowShown()
 {
     manager.setDisplay(this);
+    // The index counts presetPaths, not the menu's top level: its file's entry becomes current
+    // wherever it sits. The menu was just built, so no other entry is current.
     const int32_t index = manager.requestCurrentPresetIndex();
-    if (index >= 0 && presetMenu)
-        presetMenu->setCurrent(index, true);
+    const std::vector<std::string>& paths = manager.presetPaths();
+    if (!presetMenu || index < 0 || size_t(index) >= paths.size())
+        return;
+    int32_t entry = -1;
+    if (COptionMenu* holder = findPresetEntry(presetMenu, paths[size_t(index)], entry))
+        holder->setCurrent(entry, true);
+}
+
+std::string PresetBar::describePresetMenu() const
+{
+    std::string text;
+    if (presetMenu)
+        describeMenu(presetMenu, "", text);
+    return text;
 }
 
 void PresetBar::windowClosing()
@@ -282,17 +365,22 @@ void PresetBar::markCurrentPreset(const std::string& path)
 
 void PresetBar::openLoadDialog()
 {
-    runDialog(loadSelector, CNewFileSelector::kSelectFile, kLoadPresetEntry, "Scorchwire preset", {});
+    runDialog(loadSelector, CNewFileSelector::kSelectFile, kLoadPresetEntry, "Scorchwire preset", {}, {});
 }
 
 void PresetBar::openSaveDialog()
 {
+    // Presets are saved into the user's folder, where the menu finds them: the dialog starts
+    // there, made first when no install made it.
+    std::error_code ignored;
+    std::filesystem::create_directories(manager.userFolder(), ignored);
     runDialog(saveSelector, CNewFileSelector::kSelectSaveFile, kSavePresetEntry, "Scorchwire preset file",
-              manager.defaultSaveFileName());
+              manager.defaultSaveFileName(), manager.userFolder());
 }
 
 void PresetBar::runDialog(SharedPointer<CNewFileSelector>& slot, CNewFileSelector::Style style, const char* title,
-                          const char* fileType, const std::string& defaultSaveName)
+                          const char* fileType, const std::string& defaultSaveName,
+                          const std::string& initialDirectory)
 {
     auto selector = SharedPointer<CNewFileSelector>(CNewFileSelector::create(frame, style), false);
     if (!selector)
@@ -304,6 +392,8 @@ void PresetBar::runDialog(SharedPointer<CNewFileSelector>& slot, CNewFileSelecto
     selector->addFileExtension(CFileExtension(fileType, kPresetExtension));
     if (!defaultSaveName.empty())
         selector->setDefaultSaveName(defaultSaveName);
+    if (!initialDirectory.empty())
+        selector->setInitialDirectory(initialDirectory);
     selector->run(this);
 }
 
@@ -324,7 +414,7 @@ void PresetBar::fileDialogFinished(CNewFileSelector* selector)
             manager.loadVstPreset(selector->getSelectedFile(0));
     } else if (selector == saveSelector.get()) {
         if (selector->getNumSelectedFiles() == 1)
-            manager.writeVstPreset(savePathWithSuffix(selector->getSelectedFile(0)));
+            manager.writeVstPreset(savePathWithSuffix(selector->getSelectedFile(0), manager));
         saveSelector.reset();
     }
 }

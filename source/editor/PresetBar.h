@@ -13,9 +13,10 @@ class EditorAppearance;
 class TouchDisplay;
 
 // The preset bar of the main page: the current preset's name (a double click renames it in
-// place), the arrows that step through the preset folder, the preset menu over the down arrow,
-// and the right-click menu whose "Load preset" and "Save preset as" run file dialogs; dropped
-// .vstpreset files load here too. It owns the editor object's preset bookkeeping
+// place), the arrows that step through the user's presets and then the factory presets shipped in
+// the bundle, the preset menu over the down arrow (the user's preset folder, then a "Factory
+// presets" section), and the right-click menu whose "Load preset" and "Save preset as" run file
+// dialogs; dropped .vstpreset files load here too. It owns the editor object's preset bookkeeping
 // (PresetManager), which outlives the window; its views exist while the window is open.
 class PresetBar : public gui::CBaseObject,
                   public gui::IControlListener,
@@ -46,7 +47,11 @@ public:
     void loadDroppedFiles(gui::IDataPackage& drag);
 
     void openLoadDialog();
+    // Starts in the user's preset folder.
     void openSaveDialog();
+
+    // The open window's preset menu as text, one line per entry (see IEditorSnapshot).
+    std::string describePresetMenu() const;
 
     PresetManager& presets() { return manager; }
     const PresetManager& presets() const { return manager; }
@@ -74,7 +79,8 @@ private:
     void presetMenuPicked();
     // Runs a dialog for one .vstpreset file, kept in slot, with this bar as its delegate.
     void runDialog(gui::SharedPointer<gui::CNewFileSelector>& slot, gui::CNewFileSelector::Style style,
-                   const char* title, const char* fileType, const std::string& defaultSaveName);
+                   const char* title, const char* fileType, const std::string& defaultSaveName,
+                   const std::string& initialDirectory);
     void fileDialogFinished(gui::CNewFileSelector* selector);
     void cancelDialogs();
     void openRenameField();

@@ -17,6 +17,7 @@
 #include "viewkit/FrameSnapshot.h"
 #include "viewkit/IPlatformFrame.h"
 
+#include <cstring>
 
 namespace scorchwire {
 
@@ -401,6 +402,20 @@ tresult PLUGIN_API ScorchwireEditor::renderToPNG(const char* path, double render
     if (!frame || !path || !(renderZoom > 0) || renderZoom > 4)
         return Steinberg::kInvalidArgument;
     return writeFramePNG(frame, renderZoom, path) ? kResultOk : kResultFalse;
+}
+
+tresult PLUGIN_API ScorchwireEditor::describePresetMenu(char* text, Steinberg::int32 capacity)
+{
+    if (!text || capacity <= 0)
+        return Steinberg::kInvalidArgument;
+    text[0] = '\0';
+    if (!windowOpen)
+        return kResultFalse;
+    const std::string menu = presetBar.describePresetMenu();
+    if (menu.size() >= size_t(capacity))
+        return kResultFalse;
+    std::memcpy(text, menu.c_str(), menu.size() + 1);
+    return kResultOk;
 }
 
 tresult PLUGIN_API ScorchwireEditor::queryInterface(const Steinberg::TUID iid, void** obj)

@@ -91,6 +91,7 @@ public:
     // IEditorSnapshot
     Steinberg::tresult PLUGIN_API openOffscreen() override;
     Steinberg::tresult PLUGIN_API renderToPNG(const char* path, double zoom) override;
+    Steinberg::tresult PLUGIN_API describePresetMenu(char* text, Steinberg::int32 capacity) override;
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     REFCOUNT_METHODS(VSTGUIEditor)

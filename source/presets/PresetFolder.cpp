@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <filesystem>
 #include <set>
 #include <utility>
 #include <strings.h>
@@ -35,6 +36,12 @@ bool inScanOrder(const PresetFolderEntry& a, const PresetFolderEntry& b)
 }
 
 using FolderIdentity = std::pair<dev_t, ino_t>;
+
+// A scanned path without its folder (scanned paths are the folder, "/" and the rest).
+std::string relativeToScannedFolder(const std::string& folder, const std::string& path)
+{
+    return path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path;
+}
 
 void collectInto(const std::string& folder, int depth, std::set<FolderIdentity>& visited,
                  std::vector<std::string>& paths)
@@ -85,6 +92,42 @@ void collectPresetFiles(const std::string& folder, std::vector<std::string>& pat
 {
     std::set<FolderIdentity> visited;
     collectInto(folder, 0, visited, paths);
+}
+
+std::vector<std::string> collectShippedPresetFiles(const std::string& shippedFolder, const std::string& userFolder,
+                                                   const std::vector<std::string>& userPresets)
+{
+    std::vector<std::string> shipped;
+    if (shippedFolder.empty())
+        return shipped;
+    collectPresetFiles(shippedFolder, shipped);
+    std::set<std::string> held;
+    for (const std::string& path : userPresets)
+        held.insert(relativeToScannedFolder(userFolder, path));
+    shipped.erase(std::remove_if(shipped.begin(), shipped.end(),
+                                 [&](const std::string& path) {
+                                     return held.count(relativeToScannedFolder(shippedFolder, path)) != 0;
+                                 }),
+                  shipped.end());
+    return shipped;
+}
+
+std::string pathBelowFolder(const std::string& folder, const std::string& path)
+{
+    namespace fs = std::filesystem;
+    if (folder.empty() || path.empty())
+        return {};
+    std::error_code error;
+    const fs::path base = fs::weakly_canonical(folder, error);
+    if (error)
+        return {};
+    const fs::path target = fs::weakly_canonical(path, error);
+    if (error)
+        return {};
+    const fs::path below = target.lexically_relative(base);
+    if (below.empty() || below == "." || *below.begin() == "..")
+        return {};
+    return below.string();
 }
 
 } // namespace scorchwire

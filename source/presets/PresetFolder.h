@@ -33,4 +33,16 @@ std::vector<PresetFolderEntry> listPresetFolder(const std::string& folder);
 // True for the names that the scan and the menu take as preset files.
 bool isPresetFileName(const std::string& name);
 
+// The shipped presets to offer beside the user's own: the preset files under `shippedFolder`, in
+// scan order, except those whose path relative to it is also the relative path of one of
+// `userPresets` below `userFolder`. A user's copy of a shipped preset (earlier installs copied them
+// all into the user's folder; saving over a shipped preset makes one) stands in for it, so that
+// no preset is offered twice. An empty or unreadable shipped folder offers nothing.
+std::vector<std::string> collectShippedPresetFiles(const std::string& shippedFolder, const std::string& userFolder,
+                                                   const std::vector<std::string>& userPresets);
+
+// Where `path` lies below `folder` ("Drive/Warm Edge.vstpreset"), symbolic links resolved (the
+// path itself need not exist yet); empty when it does not lie below it.
+std::string pathBelowFolder(const std::string& folder, const std::string& path);
+
 } // namespace scorchwire

@@ -10,6 +10,7 @@
 #include "public.sdk/source/common/memorystream.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace scorchwire {
 
@@ -44,10 +45,15 @@ PresetManager::PresetManager(PresetControllerPort& controller) : controller(cont
 {
 }
 
-void PresetManager::collectPresetFiles(const std::string& folder)
+void PresetManager::collectPresetFiles(const std::string& userFolder, const std::string& shippedFolder)
 {
+    userFolderPath = userFolder;
+    shippedFolderPath = shippedFolder;
     paths.clear();
-    scorchwire::collectPresetFiles(folder, paths);
+    scorchwire::collectPresetFiles(userFolder, paths);
+    userPresets = paths.size();
+    const std::vector<std::string> shipped = collectShippedPresetFiles(shippedFolder, userFolder, paths);
+    paths.insert(paths.end(), shipped.begin(), shipped.end());
 }
 
 template <typename Fill>
@@ -119,7 +125,18 @@ bool PresetManager::writeVstPreset(const std::string& path)
     send([](Vst::IMessage& m) { msg::write(m, msg::kStateRequest); });
     if (chunk.empty())
         return false;
-    return writeWholeFile(path, buildVstPreset(chunk.data(), chunk.size()));
+    const std::string target = savePathFor(path);
+    if (target != path) {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+    }
+    return writeWholeFile(target, buildVstPreset(chunk.data(), chunk.size()));
+}
+
+std::string PresetManager::savePathFor(const std::string& chosen) const
+{
+    const std::string below = pathBelowFolder(shippedFolderPath, chosen);
+    return below.empty() || userFolderPath.empty() ? chosen : userFolderPath + "/" + below;
 }
 
 void PresetManager::stepTo(int32_t index)

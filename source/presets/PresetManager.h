@@ -9,10 +9,11 @@
 
 namespace scorchwire {
 
-// The preset bookkeeping of one editor object: the preset files found in the preset folder, the
-// current preset's index and name, loading .vstpreset and .fxp/.fxb files into controller and
-// processor, and saving the current state as a .vstpreset file. The editor owns it, forwards
-// the controller's preset answers to it (showPresetName, setCurrentPresetIndex,
+// The preset bookkeeping of one editor object: the preset files found in the user's preset folder
+// and, after them, the factory presets shipped read-only with the plug-in, the current preset's
+// index and name, loading .vstpreset and .fxp/.fxb files into controller and processor, and
+// saving the current state as a .vstpreset file (never into the shipped folder). The editor owns
+// it, forwards the controller's preset answers to it (showPresetName, setCurrentPresetIndex,
 // setComponentChunk) and hands it its display while it is open. Every load and rename that
 // reaches the processor tells the host that the state it saves has changed (setDirty).
 class PresetManager {
@@ -22,9 +23,16 @@ public:
     // The open editor's display and menu, or null when it closes.
     void setDisplay(PresetDisplay* display) { presetDisplay = display; }
 
-    // Scans the folder (see collectPresetFiles) into presetPaths, replacing what was there.
-    void collectPresetFiles(const std::string& folder);
+    // Scans the user's folder (see collectPresetFiles) and then the shipped one (see
+    // collectShippedPresetFiles) into presetPaths, replacing what was there: the user's presets
+    // come first, so an index into them means what it meant before presets shipped with the
+    // plug-in. Both folders are kept for the menu and for saving.
+    void collectPresetFiles(const std::string& userFolder, const std::string& shippedFolder = {});
     const std::vector<std::string>& presetPaths() const { return paths; }
+    // The first userPresetCount() entries of presetPaths are the user's, the rest shipped ones.
+    size_t userPresetCount() const { return userPresets; }
+    const std::string& userFolder() const { return userFolderPath; }
+    const std::string& shippedFolder() const { return shippedFolderPath; }
 
     int32_t currentPresetIndex() const { return currentIndex; }
     void setCurrentPresetIndex(int32_t index) { currentIndex = index; }
@@ -35,8 +43,13 @@ public:
     // Each answers whether the file was loaded; a refused file changes nothing.
     bool loadVstPreset(const std::string& path);
     bool loadFxpChunk(const std::string& path);
-    // Saves the processor's current state (asked for with "getchunk").
+    // Saves the processor's current state (asked for with "getchunk") at savePathFor(path),
+    // making the user folder's sub-folders that a redirected save needs.
     bool writeVstPreset(const std::string& path);
+    // Where a save aimed at `chosen` writes: the shipped presets are read-only, so a path in the
+    // shipped folder becomes the same place in the user's folder (the user's own copy, which the
+    // menu then offers instead of the shipped one); any other path stays.
+    std::string savePathFor(const std::string& chosen) const;
 
     // The arrow buttons: step through presetPaths (wrapping), load and mark the new current file.
     void previousPreset();
@@ -74,6 +87,9 @@ private:
     PresetControllerPort& controller;
     PresetDisplay* presetDisplay = nullptr;
     std::vector<std::string> paths;
+    size_t userPresets = 0;
+    std::string userFolderPath;
+    std::string shippedFolderPath;
     int32_t currentIndex = -1;
     std::string name;
     std::vector<uint8_t> chunk;

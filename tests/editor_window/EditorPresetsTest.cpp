@@ -76,13 +76,13 @@ std::vector<uint8_t> presetBytes(const std::string& name, double drive)
     return buildVstPreset(state.data(), state.size());
 }
 
-// The menu as text: titles separated by spaces, a sub-menu's entries in brackets.
+// The menu as text: titles separated by spaces, a sub-menu's entries in brackets, a separator "-".
 std::string describe(const COptionMenu* menu)
 {
     std::string text;
     for (int32_t i = 0; i < menu->getNbEntries(); ++i) {
         const CMenuItem* item = menu->getEntry(i);
-        text += (text.empty() ? "" : " ") + item->getTitle();
+        text += (text.empty() ? "" : " ") + (item->isSeparator() ? "-" : item->getTitle());
         if (const COptionMenu* sub = item->getSubmenu())
             text += "[" + describe(sub) + "]";
     }
@@ -134,6 +134,11 @@ protected:
         plugin->controller->setComponentHandler(&handler);
         presets = dataHome + "/Hexafonics/Scorchwire/Presets";
         fs::create_directories(presets);
+        // The editor finds the shipped presets in its resources folder; here, a scratch one that
+        // holds none unless a test adds them.
+        previousResources = getResourceBasePath();
+        setResourceBasePath(dataHome + "/bundle/Resources");
+        shipped = dataHome + "/bundle/Resources/Presets";
         CNewFileSelector::setPlatformFactory([this](CFrame* frame, CNewFileSelector::Style style) {
             auto* dialog = new FakeFileSelector(frame, style);
             dialogs.emplace_back(dialog);
@@ -147,6 +152,8 @@ protected:
         dialogs.clear();
         plugin->controller->setComponentHandler(nullptr);
         plugin.reset();
+        setResourceBasePath(previousResources);
+        fs::permissions(dataHome, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dataHome);
     }
 
@@ -160,6 +167,12 @@ protected:
     {
         for (const PresetSpec& file : kFolder)
             addPreset(file.relativePath, file.drive);
+    }
+    void addShippedPreset(const std::string& relativePath, double drive)
+    {
+        const fs::path path = fs::path(shipped) / relativePath;
+        fs::create_directories(path.parent_path());
+        writeFile(path.string(), presetBytes(path.filename().string(), drive));
     }
     // A new editor object (it scans the preset folder), opened offscreen.
     void openEditor()
@@ -208,10 +221,13 @@ protected:
     double processorDrive() const { return stateValue(plugin->processorState(), kDistoParam1); }
     FakeFileSelector* lastDialog() const { return dialogs.empty() ? nullptr : dialogs.back().get(); }
     std::string presetPath(const std::string& relativePath) const { return presets + "/" + relativePath; }
+    std::string shippedPath(const std::string& relativePath) const { return shipped + "/" + relativePath; }
 
     std::unique_ptr<ConnectedPlugin> plugin;
     std::string dataHome;
     std::string presets;
+    std::string shipped;
+    std::string previousResources;
     ScorchwireEditor* editor = nullptr;
     std::vector<SharedPointer<FakeFileSelector>> dialogs;
     host::ComponentHandler handler;
@@ -452,6 +468,179 @@ TEST_F(EditorPresetsTest, ClosingTheEditorEndsARunningDialogWithoutAnAnswer)
     EXPECT_FALSE(dialog->running);
     dialog->choose({dataHome + "/late.vstpreset"});
     EXPECT_FALSE(fs::exists(dataHome + "/late.vstpreset"));
+}
+
+// The factory presets shipped in the bundle follow the user's own entries under a heading, laid
+// out by the same rules; a preset that the user's folder holds a copy of shows only there.
+TEST_F(EditorPresetsTest, MenuShowsTheShippedPresetsAfterTheUsersOwnUnderAHeading)
+{
+    const struct {
+        std::vector<const char*> user;
+        std::vector<const char*> shipped;
+        const char* menu;
+    } cases[] = {
+        {{"b.vstpreset", "Bass/x.vstpreset"}, {"Drive/Warm.vstpreset", "Drive/Hot.vstpreset", "Solo.fxp"},
+         "b Bass[x] - Factory presets Drive[Hot Warm] Solo"},
+        {{}, {"Drive/Warm.vstpreset", "Fuzz/Wall.vstpreset"}, "Factory presets Drive[Warm] Fuzz[Wall]"},
+        {{"Drive/Warm.vstpreset", "Drive/Mine.vstpreset"}, {"Drive/Warm.vstpreset", "Drive/Hot.vstpreset"},
+         "Drive[Mine Warm] - Factory presets Drive[Hot]"},
+        {{"Drive/Warm.vstpreset"}, {"Drive/Warm.vstpreset"}, "Drive[Warm]"},
+        {{"b.vstpreset"}, {"Default/one.vstpreset", "notes.txt"}, "b"},
+        {{"b.vstpreset"}, {}, "b"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(presets);
+        fs::remove_all(shipped);
+        fs::create_directories(presets);
+        for (const char* file : c.user)
+            addPreset(file, 0.5);
+        for (const char* file : c.shipped)
+            addShippedPreset(file, 0.5);
+        openEditor();
+        COptionMenu* menu = editor->getPresetMenu();
+        EXPECT_EQ(describe(menu), c.menu) << c.menu;
+        EXPECT_EQ(menu->getStyle(), 0x248) << c.menu;
+        for (int32_t i = 0; i < menu->getNbEntries(); ++i)
+            if (menu->getEntry(i)->getTitle() == "Factory presets") {
+                EXPECT_TRUE(menu->getEntry(i)->isTitle());
+                EXPECT_FALSE(menu->getEntry(i)->isSelectable());
+            }
+    }
+
+    // A shipped folder that is missing or not a folder adds no section.
+    fs::remove_all(shipped);
+    fs::create_directories(fs::path(shipped).parent_path());
+    writeFile(shipped, {1});
+    openEditor();
+    EXPECT_EQ(describe(editor->getPresetMenu()), "b");
+    EXPECT_EQ(editor->presetManager().presetPaths(), std::vector<std::string>{presetPath("b.vstpreset")});
+}
+
+TEST_F(EditorPresetsTest, ArrowsAndMenuGoThroughTheUsersPresetsThenTheShippedOnes)
+{
+    addFolder();
+    addShippedPreset("Drive/Hot.vstpreset", 0.625);
+    addShippedPreset("Drive/Warm.vstpreset", 0.75);
+    openEditor();
+    const std::vector<std::string> paths = {presetPath("A.fxp"), presetPath("b.vstpreset"),
+                                            presetPath("Bass/x.vstpreset"), shippedPath("Drive/Hot.vstpreset"),
+                                            shippedPath("Drive/Warm.vstpreset")};
+    EXPECT_EQ(editor->presetManager().presetPaths(), paths);
+    EXPECT_EQ(editor->presetManager().userPresetCount(), 3u);
+
+    const std::string listed = "A\t" + paths[0] + "\nb\t" + paths[1] + "\nBass/x\t" + paths[2]
+                             + "\n-\nFactory presets\nDrive/Hot\t" + paths[3] + "\nDrive/Warm\t" + paths[4] + "\n";
+    std::vector<char> text(4096);
+    ASSERT_EQ(editor->describePresetMenu(text.data(), int32_t(text.size())), Steinberg::kResultOk);
+    EXPECT_EQ(std::string(text.data()), listed);
+    EXPECT_EQ(editor->describePresetMenu(text.data(), int32_t(listed.size())), Steinberg::kResultFalse);
+
+    const CPoint previous(306, 56), next(318, 56);
+    const char* const entries[] = {"A", "b", "Bass/x", "Drive/Hot", "Drive/Warm"};
+    const double drives[] = {0.125, 0.25, 0.375, 0.625, 0.75};
+    const struct {
+        int32_t from;
+        bool forward;
+        int32_t to;
+    } cases[] = {
+        {2, true, 3}, {3, true, 4}, {4, true, 0}, {0, false, 4}, {3, false, 2}, {-1, false, 4},
+    };
+    for (const auto& c : cases) {
+        editor->setCurrentPresetIndex(c.from);
+        click(c.forward ? next : previous);
+        const std::string label = std::to_string(c.from) + (c.forward ? " next" : " previous");
+        EXPECT_EQ(editor->presetManager().currentPresetIndex(), c.to) << label;
+        EXPECT_EQ(processorDrive(), drives[c.to]) << label;
+        EXPECT_EQ(marksOf(editor->getPresetMenu()), std::vector<std::string>{entries[c.to]}) << label;
+    }
+
+    pick(editor->getPresetMenu(), {"Drive", "Warm"});
+    EXPECT_EQ(controllerDrive(), 0.75);
+    EXPECT_EQ(processorDrive(), 0.75);
+    EXPECT_EQ(editor->presetManager().currentPresetIndex(), 4);
+    EXPECT_EQ(editor->getPresetNameDisplay()->getText(), "Warm");
+    EXPECT_EQ(presettest::stateName(plugin->processorState()), "Warm");
+    EXPECT_EQ(marksOf(editor->getPresetMenu()), std::vector<std::string>{"Drive/Warm"});
+
+    closeEditor();
+    editor = new ScorchwireEditor(plugin->controller.get());
+    std::vector<char> closed(16, 'x');
+    EXPECT_EQ(editor->describePresetMenu(closed.data(), int32_t(closed.size())), Steinberg::kResultFalse);
+    EXPECT_EQ(closed[0], '\0');
+}
+
+// The processor keeps the index across editor openings; the entry of that preset is the current
+// one when the editor opens again, in a sub-menu or in the shipped section too. An index kept
+// before presets shipped (into the user's presets) still names the same preset.
+TEST_F(EditorPresetsTest, KeptIndexMarksItsPresetWhenTheEditorOpens)
+{
+    addFolder();
+    addShippedPreset("Drive/Hot.vstpreset", 0.625);
+    const struct {
+        int32_t kept;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {0, {"A"}}, {1, {"b"}}, {2, {"Bass/x"}}, {3, {"Drive/Hot"}}, {4, {}}, {-1, {}},
+    };
+    // Closing an editor hands the processor its own index: each index is kept with none open.
+    auto keep = [&](int32_t index) {
+        closeEditor();
+        plugin->presets.setCurrentPresetIndex(index);
+        plugin->presets.saveCurrentPresetIndex();
+    };
+    for (const auto& c : cases) {
+        keep(c.kept);
+        openEditor();
+        EXPECT_EQ(editor->presetManager().currentPresetIndex(), c.kept) << c.kept;
+        EXPECT_EQ(marksOf(editor->getPresetMenu()), c.marks) << c.kept;
+    }
+
+    keep(1);
+    openEditor();
+    click(CPoint(318, 56));
+    EXPECT_EQ(processorDrive(), 0.375) << "the next of b is Bass/x";
+}
+
+// A package install leaves no preset folder: the save dialog starts in the user's folder (made
+// for it), and a save aimed at a shipped preset writes the user's own copy, which then shows in
+// the user's part of the menu instead of the shipped one.
+TEST_F(EditorPresetsTest, SavingUnderAShippedPresetsNameWritesTheUsersCopy)
+{
+    fs::remove_all(presets);
+    addShippedPreset("Drive/Warm.vstpreset", 0.375);
+    addShippedPreset("Drive/Hot.vstpreset", 0.625);
+    addShippedPreset("Fuzz/Wall.vstpreset", 0.75);
+    const auto shippedBefore = readFile(shippedPath("Drive/Warm.vstpreset"));
+    openEditor();
+    pick(editor->getPresetMenu(), {"Drive", "Warm"});
+    ASSERT_EQ(editor->getPresetName(), "Warm");
+    const std::vector<uint8_t> state = plugin->processorState();
+    const std::vector<uint8_t> expected = buildVstPreset(state.data(), state.size());
+
+    const struct {
+        std::string chosen;
+        std::string written;
+    } cases[] = {
+        {presetPath("Warm.vstpreset"), presetPath("Warm.vstpreset")},
+        {shippedPath("Drive/Warm.vstpreset"), presetPath("Drive/Warm.vstpreset")},
+        {shippedPath("Fuzz/Loud"), presetPath("Fuzz/Loud.vstpreset")},
+    };
+    for (const auto& c : cases) {
+        editor->openSaveDialog();
+        FakeFileSelector* dialog = lastDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getInitialDirectory(), presets);
+        EXPECT_TRUE(fs::is_directory(presets));
+        EXPECT_EQ(dialog->getDefaultSaveName(), "Warm.vstpreset");
+        dialog->choose({c.chosen});
+        EXPECT_EQ(readFile(c.written), expected) << c.chosen;
+    }
+    EXPECT_EQ(readFile(shippedPath("Drive/Warm.vstpreset")), shippedBefore);
+    EXPECT_FALSE(fs::exists(shippedPath("Fuzz/Loud.vstpreset")));
+    EXPECT_FALSE(fs::exists(shippedPath("Fuzz/Loud")));
+
+    openEditor();
+    EXPECT_EQ(describe(editor->getPresetMenu()), "Drive[Warm] Fuzz[Loud] Warm - Factory presets Drive[Hot] Fuzz[Wall]");
 }
 
 TEST_F(EditorPresetsTest, SettingsPageCloseAndHelpButtons)

@@ -221,4 +221,15 @@ inline void expectBundleAsHostsSeeIt(const std::string& bundle)
     EXPECT_EQ(matching, fields);
 }
 
+// What the editor of the bundle, loaded through the host library (in a child process) and opened
+// offscreen as a host opens it, offers in its preset menu: its text, one line per entry (see
+// IEditorSnapshot). Empty, and a test failure, when the editor cannot be opened or described.
+std::string editorPresetMenu(const std::string& bundle);
+
+// The factory presets of the source tree, by their paths below its presets folder, in menu order.
+std::vector<std::string> factoryPresets();
+// The entries of a preset menu's text whose file lies in the bundle's shipped preset folder, by
+// their paths below that folder, in menu order.
+std::vector<std::string> shippedPresetsOffered(const std::string& menu, const std::string& bundle);
+
 } // namespace packagetest

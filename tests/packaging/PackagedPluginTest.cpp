@@ -165,6 +165,16 @@ TEST_P(PackagedPlugin, Lv2BundleOffersBothPluginsWithPresetsAndRendersAsTheBuild
     EXPECT_TRUE(readSamples(packaged) == readSamples(built));
 }
 
+// Every user of a package gets the factory presets in the preset menu (and so on the arrows)
+// without copying anything: the packaged bundle's editor finds them in its own Resources.
+TEST_P(PackagedPlugin, EditorOffersTheShippedFactoryPresetsToAUserWithoutPresets)
+{
+    const std::string menu = editorPresetMenu(files->bundle());
+    EXPECT_EQ(menu.rfind("Factory presets\n", 0), 0u) << "the user's own section is empty:\n" << menu;
+    EXPECT_EQ(shippedPresetsOffered(menu, files->bundle()), factoryPresets()) << menu;
+    EXPECT_FALSE(exists(files->home() + "/Hexafonics/Scorchwire/Presets")) << "nothing is copied for the user";
+}
+
 INSTANTIATE_TEST_SUITE_P(Artefacts, PackagedPlugin, ::testing::Values(kDeb, kArchive),
                          [](const ::testing::TestParamInfo<Layout>& info) {
                              return std::string(info.param.name);
@@ -296,8 +306,9 @@ TEST_F(PortableArchive, HoldsTheReadmeTheInstallScriptAndTheManualPage)
         EXPECT_TRUE(exists(files.root() + "/" + name)) << name;
 }
 
-// The install script as a user runs it: everything goes below that user's home (or the data
-// folder that $XDG_DATA_HOME names), and the installed tool renders with the installed bundle.
+// The install script as a user runs it: everything goes below that user's home, nothing into the
+// data folder that $XDG_DATA_HOME names (the factory presets stay in the bundle, whose editor
+// offers them), and the installed tool renders with the installed bundle.
 TEST_F(PortableArchive, InstallScriptInstallsForTheUserWhoRunsIt)
 {
     for (const bool ownDataFolder : {false, true}) {
@@ -314,7 +325,10 @@ TEST_F(PortableArchive, InstallScriptInstallsForTheUserWhoRunsIt)
         expectSameTree(files.lv2Bundle(), home + "/.lv2/Scorchwire.lv2");
         EXPECT_TRUE(readFile(files.tool()) == readFile(home + "/.local/bin/scorchwire-render"));
         EXPECT_TRUE(exists(home + "/.local/share/man/man1/scorchwire-render.1"));
-        expectSameTree(files.presets(), data + "/Hexafonics/Scorchwire/Presets");
+        EXPECT_FALSE(exists(data + "/Hexafonics")) << "no per-user copy of the factory presets";
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        const std::string installed = home + "/.vst3/Scorchwire.vst3";
+        EXPECT_EQ(shippedPresetsOffered(editorPresetMenu(installed), installed), factoryPresets());
 
         const auto listed = run(asUser(home) + shellQuoted(home + "/.local/bin/scorchwire-render") + " --list-params");
         EXPECT_EQ(listedParameters(listed.output), kParameterCount) << listed.output;

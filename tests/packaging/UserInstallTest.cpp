@@ -1,7 +1,7 @@
 // `cmake --install` of this build as a user runs it: the destination is the home of whoever runs
-// the install, nothing is written outside it (or outside the data folder that $XDG_DATA_HOME
-// names), and what lands there is the build's bundle and tool byte for byte, less the debug
-// information.
+// the install, nothing is written outside it (nor into the data folder that $XDG_DATA_HOME names:
+// the factory presets stay in the bundle, whose editor offers them), and what lands there is the
+// build's bundle and tool byte for byte, less the debug information.
 
 #include "PackageTestSupport.h"
 
@@ -30,7 +30,7 @@ std::vector<std::string> lines(const std::string& text)
 } // namespace
 
 // One test, so that no two installs write the build's manifest at the same time.
-TEST(UserInstall, PutsTheBundlesToolManualAndPresetsIntoTheInstallingUsersHome)
+TEST(UserInstall, PutsTheBundlesToolAndManualIntoTheInstallingUsersHome)
 {
     if (SCORCHWIRE_SYSTEM_INSTALL)
         GTEST_SKIP() << "this build is configured for a system install";
@@ -51,7 +51,8 @@ TEST(UserInstall, PutsTheBundlesToolManualAndPresetsIntoTheInstallingUsersHome)
         fs::remove(manifest);
         ASSERT_FALSE(installed.empty());
         for (const auto& path : installed)
-            EXPECT_TRUE(path.rfind(home + "/", 0) == 0 || path.rfind(data + "/", 0) == 0) << path;
+            EXPECT_EQ(path.rfind(home + "/", 0), 0u) << path;
+        EXPECT_FALSE(exists(data + "/Hexafonics")) << "no per-user copy of the factory presets";
 
         const std::string bundle = home + "/.vst3/Scorchwire.vst3";
         const std::string module = "Contents/x86_64-linux/Scorchwire.so";
@@ -78,12 +79,9 @@ TEST(UserInstall, PutsTheBundlesToolManualAndPresetsIntoTheInstallingUsersHome)
         EXPECT_EQ(run("readelf -S -W " + shellQuoted(bundle + "/" + module)).output.find(".debug_"), std::string::npos);
         EXPECT_TRUE(exists(home + "/.local/share/man/man1/scorchwire-render.1"));
 
-        std::vector<std::string> presets;
-        for (const auto& file : files)
-            if (file.rfind("Contents/Resources/Presets/", 0) == 0)
-                presets.push_back(file.substr(std::string("Contents/Resources/Presets/").size()));
-        EXPECT_FALSE(presets.empty());
-        EXPECT_EQ(filesUnder(data + "/Hexafonics/Scorchwire/Presets"), presets);
+        // The installed plug-in offers the factory presets from its own bundle.
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        EXPECT_EQ(shippedPresetsOffered(editorPresetMenu(bundle), bundle), factoryPresets());
 
         // The installed tool finds the installed bundle in ~/.vst3.
         const auto listed = run(asUser(home) + shellQuoted(tool) + " --list-params");

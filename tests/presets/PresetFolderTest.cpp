@@ -105,3 +105,73 @@ TEST(PresetFolder, ListingKeepsFoldersAndFilesInScanOrder)
     EXPECT_TRUE(entries[2].isFolder);
     EXPECT_FALSE(entries[1].isFolder);
 }
+
+TEST(PresetFolder, ShippedPresetsThatTheUserFolderHoldsAreLeftOut)
+{
+    TempFolder user, shipped;
+    for (const char* name : {"Drive", "Fuzz", "fuzz"}) {
+        ::mkdir((shipped / name).c_str(), 0755);
+        ::mkdir((user / name).c_str(), 0755);
+    }
+    for (const char* name : {"Drive/Warm.vstpreset", "Drive/Hot.vstpreset", "Fuzz/Wall.vstpreset", "Solo.fxp",
+                             "Drive/.hidden.vstpreset"})
+        writeFile(shipped / name, {1});
+    // A copy at the same place stands in for the shipped preset; the same name elsewhere, or in a
+    // folder whose name differs in case, does not.
+    for (const char* name : {"Drive/Warm.vstpreset", "Hot.vstpreset", "fuzz/Wall.vstpreset", "Drive/Mine.fxp"})
+        writeFile(user / name, {2});
+    const std::vector<std::string> userPresets = scan(user.path);
+    EXPECT_EQ(collectShippedPresetFiles(shipped.path, user.path, userPresets),
+              (std::vector<std::string>{shipped / "Drive/Hot.vstpreset", shipped / "Fuzz/Wall.vstpreset",
+                                        shipped / "Solo.fxp"}));
+    EXPECT_EQ(collectShippedPresetFiles(shipped.path, user.path, {}).size(), 4u);
+    EXPECT_TRUE(collectShippedPresetFiles(user.path, user.path, userPresets).empty())
+        << "a shipped folder that is the user's own offers nothing twice";
+}
+
+TEST(PresetFolder, MissingOrUnreadableShippedFolderOffersNothing)
+{
+    TempFolder f;
+    writeFile(f / "file", {1});
+    ASSERT_EQ(::symlink((f / "gone").c_str(), (f / "dangling").c_str()), 0);
+    ::mkdir((f / "locked").c_str(), 0755);
+    writeFile(f / "locked/p.vstpreset", {1});
+    ::chmod((f / "locked").c_str(), 0);
+    std::vector<std::string> folders = {"", "/nonexistent/Presets", f / "file", f / "dangling"};
+    // Permissions do not stop root.
+    if (::geteuid() != 0)
+        folders.push_back(f / "locked");
+    for (const std::string& folder : folders)
+        EXPECT_TRUE(collectShippedPresetFiles(folder, f.path, {}).empty()) << folder;
+    ::chmod((f / "locked").c_str(), 0755);
+}
+
+TEST(PresetFolder, PathBelowFolderResolvesLinksAndStaysInside)
+{
+    TempFolder f;
+    ::mkdir((f / "Presets").c_str(), 0755);
+    ::mkdir((f / "Presets/Drive").c_str(), 0755);
+    ::mkdir((f / "PresetsToo").c_str(), 0755);
+    ASSERT_EQ(::symlink((f / "Presets/Drive").c_str(), (f / "drive-link").c_str()), 0);
+    writeFile(f / "Presets/Drive/Warm.vstpreset", {1});
+    ASSERT_EQ(::symlink((f / "Presets/Drive/Warm.vstpreset").c_str(), (f / "warm-link.vstpreset").c_str()), 0);
+    const std::string presets = f / "Presets";
+    const struct {
+        std::string path;
+        std::string below;
+    } cases[] = {
+        {f / "Presets/Drive/Warm.vstpreset", "Drive/Warm.vstpreset"},
+        {f / "Presets/Drive/New.vstpreset", "Drive/New.vstpreset"},
+        {f / "Presets/Fuzz/../Drive/New.vstpreset", "Drive/New.vstpreset"},
+        {f / "drive-link/New.vstpreset", "Drive/New.vstpreset"},
+        {f / "warm-link.vstpreset", "Drive/Warm.vstpreset"},
+        {f / "PresetsToo/New.vstpreset", ""},
+        {f / "Presets/../New.vstpreset", ""},
+        {presets, ""},
+        {f / "elsewhere.vstpreset", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pathBelowFolder(presets, c.path), c.below) << c.path;
+    EXPECT_EQ(pathBelowFolder("", f / "Presets/Drive/Warm.vstpreset"), "");
+}

@@ -263,3 +263,154 @@ TEST(PresetManager, HostileComponentChunkAnswersAreNotKept)
     p.presets.setComponentChunk(nullptr, 4);
     EXPECT_TRUE(p.presets.componentChunk().empty());
 }
+
+namespace {
+
+// A user's preset folder and a shipped one as an install leaves them, each preset a drive of its
+// own (exact in float) so that the drive tells which file was loaded.
+struct TwoFolders {
+    TempFolder root;
+    std::string user = root / "user";
+    std::string shipped = root / "shipped";
+
+    TwoFolders()
+    {
+        ::mkdir(user.c_str(), 0755);
+        ::mkdir(shipped.c_str(), 0755);
+    }
+    void add(const std::string& folder, const std::string& relativePath, double drive) const
+    {
+        const size_t slash = relativePath.rfind('/');
+        if (slash != std::string::npos)
+            ::mkdir((folder + "/" + relativePath.substr(0, slash)).c_str(), 0755);
+        writeFile(folder + "/" + relativePath, presetOf(withDrive(drive)));
+    }
+};
+
+} // namespace
+
+TEST(PresetManager, UserPresetsComeFirstThenTheShippedOnesNotHeldByTheUser)
+{
+    TwoFolders f;
+    f.add(f.user, "b.vstpreset", 0.125);
+    f.add(f.user, "Mine/x.vstpreset", 0.25);
+    f.add(f.user, "Drive/Warm.vstpreset", 0.375);
+    f.add(f.shipped, "Drive/Warm.vstpreset", 0.5);
+    f.add(f.shipped, "Drive/Hot.vstpreset", 0.625);
+    f.add(f.shipped, "A.vstpreset", 0.75);
+
+    ConnectedPlugin p;
+    p.presets.collectPresetFiles(f.user);
+    const std::vector<std::string> userOnly = p.presets.presetPaths();
+    p.presets.collectPresetFiles(f.user, f.shipped);
+    EXPECT_EQ(p.presets.presetPaths(),
+              (std::vector<std::string>{f.user + "/b.vstpreset", f.user + "/Drive/Warm.vstpreset",
+                                        f.user + "/Mine/x.vstpreset", f.shipped + "/A.vstpreset",
+                                        f.shipped + "/Drive/Hot.vstpreset"}));
+    EXPECT_EQ(p.presets.userPresetCount(), 3u);
+    EXPECT_EQ(std::vector<std::string>(p.presets.presetPaths().begin(), p.presets.presetPaths().begin() + 3), userOnly)
+        << "an index into the user's presets means what it did before presets shipped";
+
+    p.presets.collectPresetFiles(f.root / "missing", f.shipped);
+    EXPECT_EQ(p.presets.presetPaths().size(), 3u);
+    EXPECT_EQ(p.presets.userPresetCount(), 0u);
+    p.presets.collectPresetFiles(f.user, f.root / "missing");
+    EXPECT_EQ(p.presets.presetPaths(), userOnly);
+}
+
+TEST(PresetManager, ArrowsStepFromTheUserPresetsIntoTheShippedOnesAndWrap)
+{
+    TwoFolders f;
+    f.add(f.user, "a.vstpreset", 0.125);
+    f.add(f.user, "b.vstpreset", 0.25);
+    f.add(f.shipped, "Drive/c.vstpreset", 0.375);
+    f.add(f.shipped, "Drive/d.vstpreset", 0.5);
+    const std::string paths[] = {f.user + "/a.vstpreset", f.user + "/b.vstpreset", f.shipped + "/Drive/c.vstpreset",
+                                 f.shipped + "/Drive/d.vstpreset"};
+    const double drives[] = {0.125, 0.25, 0.375, 0.5};
+
+    ConnectedPlugin p;
+    RecordingDisplay display;
+    p.presets.setDisplay(&display);
+    p.presets.collectPresetFiles(f.user, f.shipped);
+    const struct {
+        int32_t from;
+        bool next;
+        int32_t to;
+    } steps[] = {
+        {1, true, 2}, {2, true, 3}, {3, true, 0}, {-1, true, 0},
+        {2, false, 1}, {0, false, 3}, {-1, false, 3}, {4, false, 3},
+    };
+    for (const auto& s : steps) {
+        p.presets.setCurrentPresetIndex(s.from);
+        display.marks.clear();
+        s.next ? p.presets.nextPreset() : p.presets.previousPreset();
+        const std::string label = std::to_string(s.from) + (s.next ? " next" : " previous");
+        EXPECT_EQ(p.presets.currentPresetIndex(), s.to) << label;
+        EXPECT_EQ(stateValue(p.processorState(), 5), drives[s.to]) << label;
+        EXPECT_EQ(display.marks, std::vector<std::string>{paths[s.to]}) << label;
+    }
+}
+
+TEST(PresetManager, ShippedPresetLoadsFromItsReadOnlyFolder)
+{
+    TwoFolders f;
+    f.add(f.user, "a.vstpreset", 0.125);
+    f.add(f.shipped, "Drive/Warm Edge.vstpreset", 0.375);
+    const std::string shippedPreset = f.shipped + "/Drive/Warm Edge.vstpreset";
+    ::chmod(shippedPreset.c_str(), 0444);
+    ::chmod((f.shipped + "/Drive").c_str(), 0555);
+
+    ConnectedPlugin p;
+    RecordingDisplay display;
+    p.presets.setDisplay(&display);
+    p.presets.collectPresetFiles(f.user, f.shipped);
+    p.presets.loadPickedPreset(shippedPreset);
+    EXPECT_EQ(p.presets.currentPresetIndex(), 1);
+    EXPECT_EQ(stateValue(p.processorState(), 5), 0.375);
+    EXPECT_EQ(p.controller->getParamNormalized(5), 0.375);
+    EXPECT_EQ(stateName(p.processorState()), "Warm Edge");
+    EXPECT_EQ(display.marks, std::vector<std::string>{shippedPreset});
+    ::chmod((f.shipped + "/Drive").c_str(), 0755);
+}
+
+TEST(PresetManager, SavingIntoTheShippedFolderWritesTheUsersOwnCopy)
+{
+    TwoFolders f;
+    f.add(f.shipped, "Drive/Warm.vstpreset", 0.375);
+    const std::string shippedPreset = f.shipped + "/Drive/Warm.vstpreset";
+    const auto shippedBytes = readFile(shippedPreset);
+    ::symlink(f.shipped.c_str(), (f.root / "shipped-link").c_str());
+    const std::string user = f.root / "home/Presets"; // no install made it
+
+    ConnectedPlugin p;
+    p.presets.collectPresetFiles(user, f.shipped);
+    p.setState(stateWith(withDrive(0.875), "Tweaked"));
+    const auto state = p.processorState();
+    const auto expected = scorchwire::buildVstPreset(state.data(), state.size());
+
+    const struct {
+        std::string chosen;
+        std::string written;
+    } cases[] = {
+        {shippedPreset, user + "/Drive/Warm.vstpreset"},
+        {f.shipped + "/New.vstpreset", user + "/New.vstpreset"},
+        {f.root / "shipped-link/Fuzz/../Drive/Linked.vstpreset", user + "/Drive/Linked.vstpreset"},
+        {f.root / "elsewhere.vstpreset", f.root / "elsewhere.vstpreset"},
+        {user + "/Mine.vstpreset", user + "/Mine.vstpreset"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(p.presets.savePathFor(c.chosen), c.written) << c.chosen;
+        ASSERT_TRUE(p.presets.writeVstPreset(c.chosen)) << c.chosen;
+        EXPECT_EQ(readFile(c.written), expected) << c.chosen;
+    }
+    EXPECT_EQ(readFile(shippedPreset), shippedBytes);
+    EXPECT_FALSE(exists(f.shipped + "/New.vstpreset"));
+    EXPECT_FALSE(exists(f.shipped + "/Drive/Linked.vstpreset"));
+
+    // The user's copy now stands in for the shipped preset.
+    p.presets.collectPresetFiles(user, f.shipped);
+    EXPECT_EQ(p.presets.presetPaths(),
+              (std::vector<std::string>{user + "/Drive/Linked.vstpreset", user + "/Drive/Warm.vstpreset",
+                                        user + "/Mine.vstpreset", user + "/New.vstpreset"}));
+}
