@@ -8,6 +8,8 @@
 #include "lv2/Lv2Description.h"
 #include "model/AlgorithmTable.h"
 
+#include "ForeignHosts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,6 +131,8 @@ protected:
 
 TEST_P(Lv2RenderMatch, EveryOutputSampleEqualsTheVst3Render)
 {
+    if (scorchwire::test::kBundlesAreSanitized)
+        GTEST_SKIP() << scorchwire::test::kSanitizedBundleNote;
     const int algorithm = GetParam();
     const std::string algorithmValue = std::to_string(algorithm / 8.0);
     const std::string vst3Out = folder + "/vst3-" + std::to_string(algorithm) + ".wav";

@@ -1,3 +1,5 @@
+#include "ForeignHosts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +13,8 @@ TEST(HostScan, ArdourScannerFindsThePluginWithoutErrors)
     const char* scanner = "/usr/lib/ardour7/ardour-vst3-scanner";
     if (access(scanner, X_OK) != 0)
         GTEST_SKIP() << "Ardour's scanner is not installed (Debian package ardour)";
+    if (scorchwire::test::kBundlesAreSanitized)
+        GTEST_SKIP() << scorchwire::test::kSanitizedBundleNote;
     char cache[] = "/tmp/scorchwire-scan-XXXXXX";
     const std::string home = mkdtemp(cache);
     const std::string command = "HOME=" + home + " XDG_CACHE_HOME=" + home

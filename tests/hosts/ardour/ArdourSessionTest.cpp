@@ -8,6 +8,8 @@
 #include "model/ParameterTable.h"
 #include "model/ProcessorState.h"
 
+#include "ForeignHosts.h"
+
 #include <gtest/gtest.h>
 #include <serd/serd.h>
 
@@ -189,6 +191,8 @@ protected:
     {
         if (!ArdourHome::installed())
             GTEST_SKIP() << "Ardour is not installed (Debian package ardour; scripts/test.sh installs it)";
+        if (scorchwire::test::kBundlesAreSanitized)
+            GTEST_SKIP() << scorchwire::test::kSanitizedBundleNote;
         char pattern[] = "/tmp/scorchwire-ardour-XXXXXX";
         root = mkdtemp(pattern);
         home = std::make_unique<ArdourHome>(root, SCORCHWIRE_BUNDLE_PATH, SCORCHWIRE_LV2_BUNDLE_PATH,
