@@ -29,15 +29,6 @@ void LadderFilter::setDrive(float amount)
     drive = positive < kMaxDrive ? positive : kMaxDrive;
 }
 
-namespace {
-
-typedef FloatLanes Lanes;
-
-Lanes lanes(float a, float b) { return Lanes{a, b, 0.0f, 0.0f}; }
-Lanes splat(float v) { return Lanes{v, v, v, v}; }
-
-} // namespace
-
 void LadderFilter::processPair(LadderFilter& left, LadderFilter& right, float& xLeft, float& xRight)
 {
     if (left.mode != right.mode) {
@@ -45,55 +36,59 @@ void LadderFilter::processPair(LadderFilter& left, LadderFilter& right, float& x
         xRight = right.process(xRight);
         return;
     }
-    const Lanes driven = lanes(xLeft, xRight) * lanes(left.drive, right.drive);
-    const Lanes towardsPrevious = lanes(left.previousInput, right.previousInput) - driven;
-    const Lanes feedforward = lanes(left.feedbackMix, right.feedbackMix) * driven;
-    const Lanes resonance = lanes(left.resonance, right.resonance);
-    const Lanes compensation = lanes(left.compensation, right.compensation);
-    const Lanes g = lanes(left.g, right.g);
-    const Lanes previousWeight = splat(kPreviousWeight);
-    const Lanes currentWeight = splat(kCurrentWeight);
-    const Lanes one = splat(1.0f);
-    const Lanes limit = splat(3.0f);
-    Lanes t0 = lanes(left.t0, right.t0), t1 = lanes(left.t1, right.t1);
-    Lanes t2 = lanes(left.t2, right.t2), t3 = lanes(left.t3, right.t3);
-    Lanes s1 = lanes(left.s1, right.s1), s2 = lanes(left.s2, right.s2);
-    Lanes s3 = lanes(left.s3, right.s3), s4 = lanes(left.s4, right.s4);
-    Lanes sum = splat(0.0f);
-    for (int i = 0; i < kSubSteps; ++i) {
-        const Lanes fraction = splat(static_cast<float>(i) * 0.25f);
-        const Lanes u = (feedforward - s4) * resonance * compensation + (driven + towardsPrevious * fraction);
-        const Lanes u2 = u * u;
-        const Lanes rational = (u2 + 27.0f) * u / (9.0f * u2 + 27.0f);
-        const Lanes t = u > limit ? one : (u < -limit ? -one : rational);
-        s1 = (previousWeight * t0 + currentWeight * t - s1) * g + s1;
-        t0 = t;
-        s2 = (previousWeight * t1 + currentWeight * s1 - s2) * g + s2;
-        t1 = s1;
-        s3 = (previousWeight * t2 + currentWeight * s2 - s3) * g + s3;
-        t2 = s2;
-        s4 = (previousWeight * t3 + currentWeight * s3 - s4) * g + s4;
-        t3 = s3;
-        switch (left.mode) {
-        case kLowpass24: sum += s4; break;
-        case kLowpass12: sum += s2; break;
-        case kBandpass24: sum += 4.0f * (s4 + s2) - 8.0f * s3; break;
-        case kBandpass12: sum += 2.0f * (s1 - s2); break;
-        case kHighpass24: sum += driven + s4 + 6.0f * s2 - 4.0f * (s3 + s1); break;
-        case kHighpass12: sum += driven + s2 - 2.0f * s1; break;
-        default: sum += 0.0f; break;
-        }
-    }
-    const Lanes out = 0.25f * sum;
     LadderFilter* const filters[2] = {&left, &right};
-    for (int c = 0; c < 2; ++c) {
-        LadderFilter& f = *filters[c];
-        f.t0 = t0[c]; f.t1 = t1[c]; f.t2 = t2[c]; f.t3 = t3[c];
-        f.s1 = s1[c]; f.s2 = s2[c]; f.s3 = s3[c]; f.s4 = s4[c];
-        f.previousInput = driven[c];
+    LadderFilterLanes lanes(filters, 2);
+    const FloatLanes y = lanes.process(FloatLanes{xLeft, xRight, 0.0f, 0.0f});
+    lanes.store();
+    xLeft = y[0];
+    xRight = y[1];
+}
+
+namespace {
+
+FloatLanes lanesOf(const LadderFilter* const* filters, int count, float LadderFilter::*member)
+{
+    const float a = filters[0]->*member;
+    const float b = count > 1 ? filters[1]->*member : a;
+    return FloatLanes{a, b, a, a};
+}
+
+} // namespace
+
+LadderFilterLanes::LadderFilterLanes(LadderFilter* const* filters, int count)
+    : first(*filters[0]), second(count > 1 ? filters[1] : nullptr), mode(filters[0]->mode),
+      cutoff{filters[0]->cutoff, second ? second->cutoff : 0.0f}
+{
+    const int n = second ? 2 : 1;
+    drive = lanesOf(filters, n, &LadderFilter::drive);
+    feedbackMix = lanesOf(filters, n, &LadderFilter::feedbackMix);
+    resonance = lanesOf(filters, n, &LadderFilter::resonance);
+    compensation = lanesOf(filters, n, &LadderFilter::compensation);
+    g = lanesOf(filters, n, &LadderFilter::g);
+    t0 = lanesOf(filters, n, &LadderFilter::t0);
+    t1 = lanesOf(filters, n, &LadderFilter::t1);
+    t2 = lanesOf(filters, n, &LadderFilter::t2);
+    t3 = lanesOf(filters, n, &LadderFilter::t3);
+    s1 = lanesOf(filters, n, &LadderFilter::s1);
+    s2 = lanesOf(filters, n, &LadderFilter::s2);
+    s3 = lanesOf(filters, n, &LadderFilter::s3);
+    s4 = lanesOf(filters, n, &LadderFilter::s4);
+    previousInput = lanesOf(filters, n, &LadderFilter::previousInput);
+}
+
+void LadderFilterLanes::store() const
+{
+    LadderFilter* const filters[2] = {&first, second};
+    for (int lane = 0; lane < 2 && filters[lane]; ++lane) {
+        LadderFilter& f = *filters[lane];
+        f.cutoff = cutoff[lane];
+        f.g = g[lane];
+        f.compensation = compensation[lane];
+        f.resonance = resonance[lane];
+        f.t0 = t0[lane]; f.t1 = t1[lane]; f.t2 = t2[lane]; f.t3 = t3[lane];
+        f.s1 = s1[lane]; f.s2 = s2[lane]; f.s3 = s3[lane]; f.s4 = s4[lane];
+        f.previousInput = previousInput[lane];
     }
-    xLeft = out[0];
-    xRight = out[1];
 }
 
 } // namespace scorchwire
