@@ -21,18 +21,10 @@ void BitReducerStage::setParam1(float v)
 
 void BitReducerStage::process(float* buffer, int n)
 {
-    if (n <= 0)
-        return;
-    int phase = static_cast<int>(counter % hold);
-    for (int i = 0; i < n; ++i) {
-        const float x = buffer[i];
-        if (phase == 0)
-            held = x;
-        buffer[i] = (held - x) * mix + x;
-        if (++phase == hold)
-            phase = 0;
-    }
-    counter += n;
+    Run run(*this);
+    for (int i = 0; i < n; ++i)
+        buffer[i] = run.step(buffer[i]);
+    run.store();
 }
 
 } // namespace scorchwire

@@ -14,6 +14,38 @@ public:
 
     void process(float* buffer, int n);
 
+    // One call of process() taken apart (see DistortionKernel.h).
+    class Run {
+    public:
+        explicit Run(BitReducerStage& stage)
+            : owner(stage), phase(static_cast<int>(stage.counter % stage.hold)), held(stage.held)
+        {
+        }
+
+        float step(float x)
+        {
+            if (phase == 0)
+                held = x;
+            const float y = (held - x) * owner.mix + x;
+            if (++phase == owner.hold)
+                phase = 0;
+            ++steps;
+            return y;
+        }
+
+        void store() const
+        {
+            owner.held = held;
+            owner.counter += steps;
+        }
+
+    private:
+        BitReducerStage& owner;
+        int phase;
+        float held;
+        std::int64_t steps = 0;
+    };
+
 private:
     // Samples processed so far: the hold pattern follows it across calls. 64 bits so that the
     // pattern never breaks on overflow.

@@ -1,7 +1,5 @@
 #include "dsp/ClipInfernoStage.h"
 
-#include "dsp/KernelRates.h"
-
 #include <algorithm>
 
 namespace scorchwire {
@@ -9,8 +7,6 @@ namespace scorchwire {
 namespace {
 constexpr double kSmoothingMs = 4.0;
 constexpr float kMinGain = 4.0f;
-constexpr float kClipLevel = 0.8f;
-constexpr float kPreClipOutputGain = 0.25f;
 constexpr float kTone = 0.25f; // fixed tone of the pre-clipper's high-pass
 } // namespace
 
@@ -28,31 +24,28 @@ void ClipInfernoStage::setSampleRate(int fs)
     diodeClipper.setSmoothingRate(smoothingRate);
 }
 
-void ClipInfernoStage::process(float* buffer, int n)
-{
-    preClip(buffer, n);
-    diodeClipper.process(buffer, n);
-}
-
-void ClipInfernoStage::processPair(ClipInfernoStage& left, ClipInfernoStage& right,
-                                   float* leftBuffer, float* rightBuffer, int n)
-{
-    left.preClip(leftBuffer, n);
-    right.preClip(rightBuffer, n);
-    DiodeClipperModel::processPair(left.diodeClipper, right.diodeClipper, leftBuffer, rightBuffer, n);
-}
-
-void ClipInfernoStage::preClip(float* buffer, int n)
+ClipInfernoStage::PreClipCall ClipInfernoStage::beginPreClip()
 {
     const float a = static_cast<float>(driveSmoother.step(drive));
     const float g = std::max(kMinGain, static_cast<float>(a * 100.0) * 0.32f);
     const float tune = kTone * static_cast<float>(kTuneSlope) + static_cast<float>(kTuneOffset);
     const double runRate = kOversampled ? static_cast<double>(kKernelOversampling) * rate : rate;
-    const double k = static_cast<double>(tune) * kDesignRate / runRate;
-    for (int i = 0; i < n; ++i) {
-        const float h = static_cast<float>(highPass.process(k, buffer[i]));
-        buffer[i] = std::clamp(h * g, -kClipLevel, kClipLevel) * kPreClipOutputGain;
-    }
+    return {g, static_cast<double>(tune) * kDesignRate / runRate};
+}
+
+void ClipInfernoStage::process(float* buffer, int n)
+{
+    Run run(*this);
+    for (int i = 0; i < n; ++i)
+        buffer[i] = run.step(buffer[i]);
+    run.store();
+}
+
+void ClipInfernoStage::preClip(float* buffer, int n)
+{
+    const PreClipCall call = beginPreClip();
+    for (int i = 0; i < n; ++i)
+        buffer[i] = preClipSample(call, highPass, buffer[i]);
 }
 
 } // namespace scorchwire

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/SimdLanes.h"
+
 #include <type_traits>
 #include <utility>
 
@@ -13,9 +15,14 @@ namespace scorchwire {
 //                           oversampled), never a non-finite sample, and replaces any
 //                           non-finite result by silence
 //   static constexpr bool kOversampled   the engine runs the block at four times the host rate
-// Optionally, a block that can run both channels side by side offers
-//   static void processPair(K& left, K& right, float* leftBuffer, float* rightBuffer, int n)
-// with results equal to two separate process calls.
+//   class Run               one call of process() taken apart, so that the engine can run the
+//                           block sample by sample beside the chain's other stages:
+//                           Run(Kernel&) does the call's set-up and holds the state,
+//                           float step(float) takes one sample, store() keeps the state;
+//                           process(buffer, n) is exactly a Run, n steps and store()
+// Optionally, a block that can run both channels side by side in SIMD lanes offers
+//   class PairRun           PairRun(Kernel& left, Kernel& right), FloatLanes step(FloatLanes)
+//                           (lane 0 left, lane 1 right), store(); with the results of a Run of each.
 template <typename Kernel, typename = void>
 struct IsDistortionKernel : std::false_type {};
 
@@ -26,8 +33,10 @@ struct IsDistortionKernel<
                 decltype(static_cast<void (Kernel::*)(float)>(&Kernel::setParam2)),
                 decltype(static_cast<void (Kernel::*)(double)>(&Kernel::prepare)),
                 decltype(static_cast<void (Kernel::*)(float*, int)>(&Kernel::process)),
-                std::enable_if_t<std::is_same_v<decltype(Kernel::kOversampled), const bool>>>>
-    : std::true_type {};
+                std::enable_if_t<std::is_same_v<decltype(Kernel::kOversampled), const bool>>,
+                std::enable_if_t<std::is_same_v<decltype(std::declval<typename Kernel::Run&>().step(0.0f)), float>>,
+                decltype(std::declval<typename Kernel::Run&>().store()),
+                decltype(typename Kernel::Run(std::declval<Kernel&>()))>> : std::true_type {};
 
 template <typename Kernel>
 inline constexpr bool kIsDistortionKernel = IsDistortionKernel<Kernel>::value;
@@ -36,8 +45,12 @@ template <typename Kernel, typename = void>
 struct HasPairPath : std::false_type {};
 
 template <typename Kernel>
-struct HasPairPath<Kernel, std::void_t<decltype(static_cast<void (*)(Kernel&, Kernel&, float*, float*, int)>(
-                               &Kernel::processPair))>> : std::true_type {};
+struct HasPairPath<
+    Kernel,
+    std::void_t<std::enable_if_t<std::is_same_v<decltype(std::declval<typename Kernel::PairRun&>().step(FloatLanes{})), FloatLanes>>,
+                decltype(std::declval<typename Kernel::PairRun&>().store()),
+                decltype(typename Kernel::PairRun(std::declval<Kernel&>(), std::declval<Kernel&>()))>>
+    : std::true_type {};
 
 template <typename Kernel>
 inline constexpr bool kHasPairPath = HasPairPath<Kernel>::value;

@@ -86,59 +86,18 @@ void PolyphaseFirResampler::clear()
 
 void PolyphaseFirResampler::interpolate(const float* in, float gain, float* out, int n)
 {
-    for (int start = 0; start < n; start += kBlock)
-        interpolateBlock(in + start, gain, out + kFactor * start, std::min(kBlock, n - start));
+    Interpolator interpolator(*this);
+    for (int i = 0; i < n; ++i)
+        interpolator.step(gain * in[i], out + kFactor * i);
+    interpolator.store();
 }
 
 void PolyphaseFirResampler::decimate(const float* in, float* out, int n)
 {
-    for (int start = 0; start < n; start += kBlock)
-        decimateBlock(in + kFactor * start, out + start, std::min(kBlock, n - start));
-}
-
-void PolyphaseFirResampler::interpolateBlock(const float* in, float gain, float* out, int n)
-{
-    constexpr int historyLength = kTapsPerPhase - 1;
-    float window[historyLength + kBlock];
-    std::copy(interpolatorHistory.begin(), interpolatorHistory.end(), window);
+    Decimator decimator(*this);
     for (int i = 0; i < n; ++i)
-        window[historyLength + i] = gain * in[i];
-
-    for (int i = 0; i < n; ++i) {
-        // newest[-k] is the input k samples before input i.
-        const float* newest = window + historyLength + i;
-        float phases[kFactor] = {};
-        for (int k = 0; k < kTapsPerPhase; ++k) {
-            const float x = newest[-k];
-            const float* taps = &interpolatorTaps[kFactor * k];
-            for (int phase = 0; phase < kFactor; ++phase)
-                phases[phase] += x * taps[phase];
-        }
-        std::copy(phases, phases + kFactor, out + kFactor * i);
-    }
-    std::copy(window + n, window + n + historyLength, interpolatorHistory.begin());
-}
-
-void PolyphaseFirResampler::decimateBlock(const float* in, float* out, int n)
-{
-    constexpr int historyLength = kTapCount - 1;
-    float window[historyLength + kFactor * kBlock];
-    std::copy(decimatorHistory.begin(), decimatorHistory.end(), window);
-    std::copy(in, in + kFactor * n, window + historyLength);
-
-    // Partial sums over every eighth tap run as independent lanes instead of one long chain.
-    constexpr int lanes = 8;
-    for (int i = 0; i < n; ++i) {
-        // The window of output i ends at oversampled value kFactor * i.
-        const float* oldest = window + kFactor * i;
-        float partial[lanes] = {};
-        for (int j = 0; j < kTapCount; j += lanes)
-            for (int lane = 0; lane < lanes; ++lane)
-                partial[lane] += oldest[j + lane] * reversedDecimatorTaps[j + lane];
-        out[i] = ((partial[0] + partial[1]) + (partial[2] + partial[3]))
-            + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
-    }
-    std::copy(window + kFactor * n, window + kFactor * n + historyLength, decimatorHistory.begin());
+        out[i] = decimator.step(in + kFactor * i);
+    decimator.store();
 }
 
 } // namespace scorchwire

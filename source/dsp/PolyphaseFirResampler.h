@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace scorchwire {
 
@@ -29,12 +31,22 @@ public:
     // The decimator's taps: the prototype normalised to unit gain at DC.
     const std::array<float, kTapCount>& prototype() const { return decimatorTaps; }
 
+    class Interpolator;
+    class Decimator;
+
 private:
-    // Inputs handled per pass; bounds the working windows on the stack.
+    // The eight phases (or eight partial sums) side by side.
+    typedef float Phases __attribute__((vector_size(32)));
+
+    // Inputs handled per window; bounds the working windows.
     static constexpr int kBlock = 64;
 
-    void interpolateBlock(const float* in, float gain, float* out, int n);
-    void decimateBlock(const float* in, float* out, int n);
+    static Phases load(const float* p)
+    {
+        Phases v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
 
     std::array<float, kTapCount> decimatorTaps{};
     // Decimator taps oldest-first, so each dot product runs forward over a contiguous window.
@@ -46,6 +58,96 @@ private:
     // The most recent inputs of each filter, oldest first.
     std::array<float, kTapsPerPhase - 1> interpolatorHistory{};
     std::array<float, kTapCount - 1> decimatorHistory{};
+};
+
+// The interpolator one sample at a time for a run of samples: its history and the run's inputs in one
+// window, stored back at the end.
+class PolyphaseFirResampler::Interpolator {
+public:
+    explicit Interpolator(PolyphaseFirResampler& resampler) : owner(resampler)
+    {
+        std::copy(owner.interpolatorHistory.begin(), owner.interpolatorHistory.end(), window);
+    }
+
+    // The kFactor phases of one input x (already scaled by the gain).
+    void step(float x, float* phasesOut)
+    {
+        if (position == kBlock)
+            roll();
+        window[kHistory + position] = x;
+        // newest[-k] is the input k samples before this one.
+        const float* newest = window + kHistory + position;
+        Phases phases = {};
+        for (int k = 0; k < kTapsPerPhase; ++k)
+            phases += newest[-k] * load(&owner.interpolatorTaps[kFactor * k]);
+        std::memcpy(phasesOut, &phases, sizeof phases);
+        ++position;
+    }
+
+    void store()
+    {
+        roll();
+        std::copy(window, window + kHistory, owner.interpolatorHistory.begin());
+    }
+
+private:
+    static constexpr int kHistory = kTapsPerPhase - 1;
+
+    // The newest inputs become the history at the front of the window.
+    void roll()
+    {
+        std::copy(window + position, window + position + kHistory, window);
+        position = 0;
+    }
+
+    PolyphaseFirResampler& owner;
+    float window[kHistory + kBlock];
+    int position = 0;
+};
+
+// The decimator one output at a time for a run of samples: its history and the run's oversampled
+// values in one window, stored back at the end.
+class PolyphaseFirResampler::Decimator {
+public:
+    explicit Decimator(PolyphaseFirResampler& resampler) : owner(resampler)
+    {
+        std::copy(owner.decimatorHistory.begin(), owner.decimatorHistory.end(), window);
+    }
+
+    // Takes kFactor oversampled values and returns the output at the first of them.
+    float step(const float* group)
+    {
+        if (position == kBlock)
+            roll();
+        float* at = window + kHistory + kFactor * position;
+        std::copy(group, group + kFactor, at);
+        // Partial sums over every eighth tap run as independent lanes instead of one long chain.
+        const float* oldest = window + kFactor * position;
+        Phases partial = {};
+        for (int j = 0; j < kTapCount; j += kFactor)
+            partial += load(oldest + j) * load(&owner.reversedDecimatorTaps[j]);
+        ++position;
+        return ((partial[0] + partial[1]) + (partial[2] + partial[3])) + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+    }
+
+    void store()
+    {
+        roll();
+        std::copy(window, window + kHistory, owner.decimatorHistory.begin());
+    }
+
+private:
+    static constexpr int kHistory = kTapCount - 1;
+
+    void roll()
+    {
+        std::copy(window + kFactor * position, window + kFactor * position + kHistory, window);
+        position = 0;
+    }
+
+    PolyphaseFirResampler& owner;
+    float window[kHistory + kFactor * kBlock];
+    int position = 0;
 };
 
 } // namespace scorchwire

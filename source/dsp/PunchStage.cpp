@@ -8,15 +8,8 @@ namespace scorchwire {
 namespace {
 
 constexpr double kAmountSmoothingMs = 2.0;
-constexpr double kAmountSteps = 128.0;
-constexpr double kGainStep = 1.0 / 64.0;
-// The amount smoother only approaches its target, so 128 x amount settles a hair below a
-// whole step (127.9999999999999 for amount 1). Counting that hair as reached lets the settled
-// gain land on its step: amount 1 gives 3, 0.5 gives 2, 1/128 gives 1 + 1/64.
-constexpr double kStepReachTolerance = 1e-6;
 // Above this ratio step the limiter's slope is 0 (an infinite ratio).
 constexpr std::int32_t kMaxFiniteRatioStep = 15;
-constexpr double kMsPerSecond = 1000.0;
 constexpr float kControlScale[] = {128.0f, 128.0f, 16.0f, 128.0f, 128.0f, 1.0f};
 
 // Truncation toward zero that stays defined for values beyond the int32 range.
@@ -52,45 +45,29 @@ void PunchStage::setControl(int index, float value)
         steps[index] = truncateToStep(static_cast<double>(kControlScale[index] * value));
 }
 
+PunchStage::Run::Run(PunchStage& stage, int channels)
+    : owner(stage), mono(channels < 2), limiting(stage.steps[kRatio] != 0), saturating(stage.steps[kSaturation] != 0),
+      smoother(stage.amountSmoother), limiterGain(stage.limiterGain)
+{
+    if (limiting) {
+        threshold = stage.steps[kThreshold] / 128.0;
+        slope = stage.steps[kRatio] <= kMaxFiniteRatioStep ? 1.0 / (stage.steps[kRatio] + 1.0) : 0.0;
+        attackDivisor = (stage.steps[kAttack] + 1.0) * stage.rate;
+        releaseDivisor = (stage.steps[kRelease] + 1.0) * stage.rate;
+    }
+}
+
 void PunchStage::process(float* left, float* right, int n)
 {
     const bool mono = right == nullptr || right == left;
-
+    Run run(*this, mono ? 1 : 2);
     for (int i = 0; i < n; ++i) {
-        const double amount = kAmountSteps * amountSmoother.step(control[kAmount]);
-        const double wholeSteps = std::trunc(amount + (amount >= 0.0 ? kStepReachTolerance : -kStepReachTolerance));
-        const float gain = static_cast<float>(1.0 + wholeSteps * kGainStep);
-        left[i] *= gain;
+        const FloatLanes y = run.step(FloatLanes{left[i], mono ? left[i] : right[i], 0.0f, 0.0f});
+        left[i] = y[0];
         if (!mono)
-            right[i] *= gain;
+            right[i] = y[1];
     }
-
-    if (steps[kRatio] != 0) {
-        const double threshold = steps[kThreshold] / 128.0;
-        const double slope = steps[kRatio] <= kMaxFiniteRatioStep ? 1.0 / (steps[kRatio] + 1.0) : 0.0;
-        const double attackDivisor = (steps[kAttack] + 1.0) * rate;
-        const double releaseDivisor = (steps[kRelease] + 1.0) * rate;
-        for (int i = 0; i < n; ++i) {
-            const double peak = mono ? std::fabs(static_cast<double>(left[i]))
-                                     : std::fmax(std::fabs(static_cast<double>(left[i])),
-                                                 std::fabs(static_cast<double>(right[i])));
-            const double target = peak > threshold ? ((peak - threshold) * slope + threshold) / peak : 1.0;
-            const double g = limiterGain;
-            const double divisor = target < g ? attackDivisor : releaseDivisor;
-            limiterGain = static_cast<float>(g + (target - g) * kMsPerSecond / divisor);
-            left[i] *= limiterGain;
-            if (!mono)
-                right[i] *= limiterGain;
-        }
-    }
-
-    if (steps[kSaturation] != 0) {
-        for (int i = 0; i < n; ++i) {
-            left[i] = std::tanh(left[i]);
-            if (!mono)
-                right[i] = std::tanh(right[i]);
-        }
-    }
+    run.store();
 }
 
 } // namespace scorchwire

@@ -3,8 +3,10 @@
 #include "dsp/BandBiquad.h"
 #include "dsp/OnePoleSmoother.h"
 #include "dsp/PolyphaseFirResampler.h"
+#include "dsp/SimdLanes.h"
 
 #include <array>
+#include <cstdint>
 
 namespace scorchwire {
 
@@ -41,9 +43,10 @@ public:
     // The band filters, low to high; they are designed by the first process call.
     const BandBiquad& band(int index) const { return bands[index]; }
 
+    class Run;
+
 private:
     void designBands();
-    void processChunk(const float* in, float* out, int n, float inputGain, float dryGain, float wetGain);
 
     bool bypass = false;
     // The oversampling factor the band filters were designed for; 0 until the first process call.
@@ -54,6 +57,74 @@ private:
     std::array<BandBiquad, kBandCount> bands;
     PolyphaseFirResampler resampler;
     OnePoleSmoother driveSmoother;
+};
+
+// One call of process() taken apart, one sample at a time: the constructor does the call's set-up,
+// step() takes one input sample (any number of them: every kMaxChunk samples end a chunk, as in
+// process()), store() keeps the state. The four band filters run side by side in one vector.
+class QuadrafuzzStage::Run {
+public:
+    explicit Run(QuadrafuzzStage& stage);
+
+    float step(float x)
+    {
+        if (bypass)
+            return x;
+        if (position == kMaxChunk)
+            endChunk();
+        ++position;
+        float oversampled[kFactor];
+        interpolator.step(gains.input * x, oversampled);
+        float bandSum[kFactor];
+        for (int t = 0; t < kFactor; ++t)
+            bandSum[t] = shapedSum(oversampled[t]);
+        return decimator.step(bandSum) * gains.wet + x * gains.dry;
+    }
+
+    void store();
+
+private:
+    static constexpr int kFactor = PolyphaseFirResampler::kFactor;
+
+    // One oversampled value through the four bands and their shapers, summed.
+    float shapedSum(double x)
+    {
+        // Band shaper y = v (kappa + 3) (pi / 9) / (|v| kappa + pi) with kappa = 150 * band drive: a
+        // gain of 1/3 at drive 0; with more drive, more gain for small signals and a ceiling near
+        // pi (kappa + 3) / (9 kappa). v, kappa and both factors are single precision; the scaling by
+        // pi / 9 and the division are double.
+        constexpr double kPiOverNine = 0.3490658654106988;
+        constexpr float kPiSingle = 3.1415927f;
+        constexpr std::uint32_t kMagnitudeMask = 0x7fffffffu;
+        const DoubleQuad y = bands.step(DoubleQuad{x, x, x, x});
+        const FloatQuad v = __builtin_convertvector(y, FloatQuad);
+        const FloatQuad absV = reinterpret_cast<FloatQuad>(reinterpret_cast<BitsQuad>(v) & kMagnitudeMask);
+        const DoubleQuad numerator = __builtin_convertvector(v * kappaPlusThree, DoubleQuad) * kPiOverNine;
+        const DoubleQuad denominator = __builtin_convertvector(absV * kappa + kPiSingle, DoubleQuad);
+        const FloatQuad shaped = __builtin_convertvector(numerator / denominator, FloatQuad);
+        return ((shaped[0] + shaped[1]) + shaped[2]) + shaped[3];
+    }
+
+    struct CallGains {
+        float input;
+        float dry;
+        float wet;
+    };
+    // Steps the drive smoother and designs the bands on the first call.
+    static CallGains beginCall(QuadrafuzzStage& stage);
+
+    // At the end of every chunk, as process() does: the bands' decaying states are flushed.
+    void endChunk();
+
+    QuadrafuzzStage& owner;
+    bool bypass;
+    CallGains gains;
+    int position = 0;
+    FloatQuad kappa{};
+    FloatQuad kappaPlusThree{};
+    BiquadSection<DoubleQuad> bands;
+    PolyphaseFirResampler::Interpolator interpolator;
+    PolyphaseFirResampler::Decimator decimator;
 };
 
 } // namespace scorchwire

@@ -6,10 +6,12 @@
 #include "dsp/DistortionKernel.h"
 #include "dsp/Downsampler4x.h"
 #include "dsp/Fuzz.h"
+#include "dsp/HalfBandAllpassStage.h"
 #include "dsp/HotValveStage.h"
 #include "dsp/KernelRates.h"
 #include "dsp/OverdriveStage.h"
 #include "dsp/RageClipStage.h"
+#include "dsp/SimdLanes.h"
 #include "dsp/UltracrunchStage.h"
 #include "dsp/Upsampler4x.h"
 #include "engine/ParameterSnapshot.h"
@@ -18,6 +20,8 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <tuple>
 #include <utility>
 
@@ -30,7 +34,11 @@ class AlgorithmBank {
 public:
     using Kernels = std::tuple<OverdriveStage, ClipInfernoStage, HotValveStage, UltracrunchStage,
                                BitReducerStage, Fuzz, RageClipStage, BrutalBillStage, QuadrafuzzKernel>;
-    static constexpr int32_t kChunkSize = 64; // the most samples a block is given at once
+    template <size_t Index>
+    using KernelAt = std::tuple_element_t<Index, Kernels>;
+    static constexpr int32_t kChunkSize = 64; // the most samples a kernel's call is given
+    // The index of no algorithm (a selector value outside the list): the signal passes unchanged.
+    static constexpr size_t kNone = kNumAlgorithms;
 
     // Every block takes the parameter table's default controls.
     AlgorithmBank();
@@ -42,9 +50,14 @@ public:
     // algorithm table says, so that a switch finds the new algorithm already set.
     void applyControls(const ParameterSnapshot& controls);
 
-    // Runs the algorithm (an index into the table; others do nothing) over the channels in place,
-    // in chunks of kChunkSize.
-    void process(int32_t algorithm, float* const* channels, int32_t channelCount, int32_t n);
+    // One algorithm (an index into the table) over one or two channels (lanes 0 and 1), one sample
+    // at a time for a run of samples of one block: construct (the converters' states into
+    // registers), then per chunk of up to kChunkSize samples a Chunk (the kernel's call, as the
+    // block's process() would be called) stepped per sample, and store(). A non-finite kernel
+    // result becomes silence (before the downsampler when oversampled). Index kNone passes the
+    // signal.
+    template <size_t Index, int Channels>
+    class Lanes;
 
 private:
     template <typename Tuple>
@@ -58,15 +71,187 @@ private:
     // Calls apply(index, blocks) for every algorithm, index as a std::integral_constant.
     template <typename Apply>
     void forEachAlgorithm(Apply&& apply);
-    template <size_t Index>
-    void run(float* const* channels, int32_t channelCount, int32_t n);
-    template <typename Kernel>
-    void runOversampled(Kernel& kernel, int channel, float* samples, int32_t m);
 
     Blocks blocks;
     Upsampler4x upsampler;
     Downsampler4x downsampler;
-    float scratch[2][kChunkSize * kKernelOversampling] = {};
+};
+
+namespace detail {
+
+// std::isfinite per lane: anything else becomes 0.
+inline FloatLanes finiteOrSilence(FloatLanes x)
+{
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    const FloatLanes magnitude = reinterpret_cast<FloatLanes>(reinterpret_cast<BitsQuad>(x) & 0x7fffffffu);
+    return magnitude <= kLargest ? x : FloatLanes{};
+}
+
+// Whether a kernel's PairRun runs a host sample's four oversampled values as a pipeline (quarter()
+// and finish(), see ClipInfernoStage::PairRun).
+template <typename Run, typename = void>
+struct RunsQuarters : std::false_type {};
+template <typename Run>
+struct RunsQuarters<Run, std::void_t<decltype(std::declval<Run&>().quarter(std::declval<FloatLanes (&)[4]>(),
+                                                                           std::declval<FloatLanes (&)[4]>(), 0))>>
+    : std::true_type {};
+
+// A kernel's calls for one or two channels: a Run per channel, or one PairRun for both. quarter(j)
+// takes value j of the current host sample (or, at the host rate, the sample in quarter 0); a
+// pipelined PairRun also completes the sample before. finish() completes the last sample.
+template <typename Kernel, int Channels, bool Paired = Channels == 2 && kHasPairPath<Kernel>>
+class KernelCalls;
+
+template <typename Kernel>
+class KernelCalls<Kernel, 1, false> {
+public:
+    explicit KernelCalls(std::array<Kernel, 2>& kernels) : run(kernels[0]) {}
+    FloatLanes step(FloatLanes x) { return FloatLanes{run.step(x[0]), 0.0f, 0.0f, 0.0f}; }
+    void store() { run.store(); }
+
+private:
+    typename Kernel::Run run;
+};
+
+template <typename Kernel>
+class KernelCalls<Kernel, 2, false> {
+public:
+    explicit KernelCalls(std::array<Kernel, 2>& kernels) : left(kernels[0]), right(kernels[1]) {}
+    FloatLanes step(FloatLanes x) { return FloatLanes{left.step(x[0]), right.step(x[1]), 0.0f, 0.0f}; }
+
+    void store()
+    {
+        left.store();
+        right.store();
+    }
+
+private:
+    typename Kernel::Run left;
+    typename Kernel::Run right;
+};
+
+template <typename Kernel>
+class KernelCalls<Kernel, 2, true> {
+public:
+    static constexpr bool kPipelined = RunsQuarters<typename Kernel::PairRun>::value;
+
+    explicit KernelCalls(std::array<Kernel, 2>& kernels) : pair(kernels[0], kernels[1]) {}
+    FloatLanes step(FloatLanes x) { return pair.step(x); }
+    void quarter(FloatLanes (&current)[4], FloatLanes (&previous)[4], int j) { pair.quarter(current, previous, j); }
+    void finish(FloatLanes (&last)[4]) { pair.finish(last); }
+    void store() { pair.store(); }
+
+private:
+    typename Kernel::PairRun pair;
+};
+
+template <typename Calls, typename = void>
+struct IsPipelined : std::false_type {};
+template <typename Calls>
+struct IsPipelined<Calls, std::enable_if_t<Calls::kPipelined>> : std::true_type {};
+
+// Stands in for the converters of a kernel that runs at the host rate.
+struct NoConverter {
+    NoConverter(OversamplingChannels&, int) {}
+    void store() const {}
+};
+
+} // namespace detail
+
+template <size_t Index, int Channels>
+class AlgorithmBank::Lanes {
+    using Kernel = KernelAt<Index>;
+    using Converter = std::conditional_t<Kernel::kOversampled, OversamplingLanes<Channels>, detail::NoConverter>;
+
+public:
+    // A sample in the kernel's hands: its four values at the oversampled rate, or the one sample of
+    // a kernel that runs at the host rate (value 0).
+    using Values = FloatLanes[kKernelOversampling];
+    static constexpr int kQuarters = kKernelOversampling;
+
+    explicit Lanes(AlgorithmBank& bank) : kernels(std::get<Index>(bank.blocks)), up(bank.upsampler, 0), down(bank.downsampler, 0) {}
+
+    void upsample(FloatLanes x, Values& values)
+    {
+        if constexpr (Kernel::kOversampled)
+            up.upsample(x, values);
+        else
+            values[0] = x;
+    }
+
+    // The kernel's results back to one sample; a non-finite result becomes silence first.
+    FloatLanes downsample(Values& values)
+    {
+        if constexpr (Kernel::kOversampled) {
+            for (FloatLanes& value : values)
+                value = detail::finiteOrSilence(value);
+            return down.downsample(values);
+        } else {
+            return detail::finiteOrSilence(values[0]);
+        }
+    }
+
+    // The kernel's call for one chunk: construct, run each sample's quarters 0 ... 3 in order, then
+    // finish() after the chunk's last sample, and store(). An oversampled kernel takes one of its
+    // four values per quarter, another kernel its sample in the first, so that a caller can place
+    // independent work between the quarters. A pipelined kernel completes the sample before in the
+    // quarters (previous), and the chunk's last sample in finish().
+    class Chunk {
+    public:
+        explicit Chunk(Lanes& lanes) : calls(lanes.kernels) {}
+
+        void quarter(Values& current, Values& previous, int j)
+        {
+            if constexpr (detail::IsPipelined<Calls>::value)
+                calls.quarter(current, previous, j);
+            else if (Kernel::kOversampled || j == 0)
+                current[j] = calls.step(current[j]);
+        }
+
+        void finish(Values& last)
+        {
+            if constexpr (detail::IsPipelined<Calls>::value)
+                calls.finish(last);
+        }
+
+        void store() { calls.store(); }
+
+    private:
+        using Calls = detail::KernelCalls<Kernel, Channels>;
+        Calls calls;
+    };
+
+    void store() const
+    {
+        up.store();
+        down.store();
+    }
+
+private:
+    std::array<Kernel, 2>& kernels;
+    Converter up;
+    Converter down;
+};
+
+template <int Channels>
+class AlgorithmBank::Lanes<AlgorithmBank::kNone, Channels> {
+public:
+    using Values = FloatLanes[kKernelOversampling];
+    static constexpr int kQuarters = kKernelOversampling;
+
+    explicit Lanes(AlgorithmBank&) {}
+    void upsample(FloatLanes x, Values& values) { values[0] = x; }
+    FloatLanes downsample(const Values& values) { return values[0]; }
+
+    class Chunk {
+    public:
+        explicit Chunk(Lanes&) {}
+        void quarter(Values&, Values&, int) {}
+        void finish(Values&) {}
+        void store() {}
+    };
+
+    void store() const {}
 };
 
 } // namespace scorchwire

@@ -18,6 +18,17 @@ public:
     void prepare(double /*hostRate*/) {} // works as if the host ran at 44.1 kHz
     void process(float* buffer, int n) { stage.process(buffer, buffer, n); }
 
+    // One call of process() taken apart (see dsp/DistortionKernel.h).
+    class Run {
+    public:
+        explicit Run(QuadrafuzzKernel& kernel) : run(kernel.stage) {}
+        float step(float x) { return run.step(x); }
+        void store() { run.store(); }
+
+    private:
+        QuadrafuzzStage::Run run;
+    };
+
 private:
     QuadrafuzzStage stage;
 };

@@ -100,7 +100,13 @@ TEST(ClipInfernoStage, PairMatchesTwoSeparateStagesExactly)
         const int n = std::min(lengths[call % 4], 6000 - start);
         aloneL.process(expectedL.data() + start, n);
         aloneR.process(expectedR.data() + start, n);
-        ClipInfernoStage::processPair(pairL, pairR, left.data() + start, right.data() + start, n);
+        ClipInfernoStage::PairRun pair(pairL, pairR);
+        for (int i = start; i < start + n; ++i) {
+            const scorchwire::FloatLanes y = pair.step(scorchwire::FloatLanes{left[i], right[i]});
+            left[i] = y[0];
+            right[i] = y[1];
+        }
+        pair.store();
         start += n;
     }
     EXPECT_EQ(left, expectedL);
