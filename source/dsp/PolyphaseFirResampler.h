@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/SimdLanes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -35,8 +37,12 @@ public:
     class Decimator;
 
 private:
-    // The eight phases (or eight partial sums) side by side.
-    typedef float Phases __attribute__((vector_size(32)));
+    // The eight phases (or eight partial sums) side by side, as two four-lane halves: every
+    // instruction set has registers of four floats.
+    struct Phases {
+        FloatLanes low;
+        FloatLanes high;
+    };
 
     // Inputs handled per window; bounds the working windows.
     static constexpr int kBlock = 64;
@@ -44,7 +50,8 @@ private:
     static Phases load(const float* p)
     {
         Phases v;
-        std::memcpy(&v, p, sizeof v);
+        std::memcpy(&v.low, p, sizeof v.low);
+        std::memcpy(&v.high, p + 4, sizeof v.high);
         return v;
     }
 
@@ -78,9 +85,13 @@ public:
         // newest[-k] is the input k samples before this one.
         const float* newest = window + kHistory + position;
         Phases phases = {};
-        for (int k = 0; k < kTapsPerPhase; ++k)
-            phases += newest[-k] * load(&owner.interpolatorTaps[kFactor * k]);
-        std::memcpy(phasesOut, &phases, sizeof phases);
+        for (int k = 0; k < kTapsPerPhase; ++k) {
+            const Phases taps = load(&owner.interpolatorTaps[kFactor * k]);
+            phases.low += newest[-k] * taps.low;
+            phases.high += newest[-k] * taps.high;
+        }
+        std::memcpy(phasesOut, &phases.low, sizeof phases.low);
+        std::memcpy(phasesOut + 4, &phases.high, sizeof phases.high);
         ++position;
     }
 
@@ -124,10 +135,16 @@ public:
         // Partial sums over every eighth tap run as independent lanes instead of one long chain.
         const float* oldest = window + kFactor * position;
         Phases partial = {};
-        for (int j = 0; j < kTapCount; j += kFactor)
-            partial += load(oldest + j) * load(&owner.reversedDecimatorTaps[j]);
+        for (int j = 0; j < kTapCount; j += kFactor) {
+            const Phases values = load(oldest + j);
+            const Phases taps = load(&owner.reversedDecimatorTaps[j]);
+            partial.low += values.low * taps.low;
+            partial.high += values.high * taps.high;
+        }
         ++position;
-        return ((partial[0] + partial[1]) + (partial[2] + partial[3])) + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+        const FloatLanes& a = partial.low;
+        const FloatLanes& b = partial.high;
+        return ((a[0] + a[1]) + (a[2] + a[3])) + ((b[0] + b[1]) + (b[2] + b[3]));
     }
 
     void store()

@@ -35,36 +35,33 @@ constexpr float kShaperDriveScale = 150.0f;
 
 constexpr float kInitialControls[QuadrafuzzStage::kControlCount] = { 0.0f, 0.8f, 0.8f, 0.0f, 0.8f, 0.5f, 0.5f, 0.5f, 0.5f };
 
-BiquadSection<DoubleQuad> quadOf(const std::array<BandBiquad, QuadrafuzzStage::kBandCount>& bands)
+BiquadSection<DoublePair> pairOf(const BiquadSection<double>& first, const BiquadSection<double>& second)
 {
-    BiquadSection<DoubleQuad> quad;
-    for (int b = 0; b < QuadrafuzzStage::kBandCount; ++b) {
-        const BiquadSection<double>& section = bands[b].section();
-        quad.b0[b] = section.b0;
-        quad.b1[b] = section.b1;
-        quad.b2[b] = section.b2;
-        quad.a1[b] = section.a1;
-        quad.a2[b] = section.a2;
-        quad.x1[b] = section.x1;
-        quad.x2[b] = section.x2;
-        quad.y1[b] = section.y1;
-        quad.y2[b] = section.y2;
-    }
-    return quad;
+    BiquadSection<DoublePair> pair;
+    pair.b0 = DoublePair{first.b0, second.b0};
+    pair.b1 = DoublePair{first.b1, second.b1};
+    pair.b2 = DoublePair{first.b2, second.b2};
+    pair.a1 = DoublePair{first.a1, second.a1};
+    pair.a2 = DoublePair{first.a2, second.a2};
+    pair.x1 = DoublePair{first.x1, second.x1};
+    pair.x2 = DoublePair{first.x2, second.x2};
+    pair.y1 = DoublePair{first.y1, second.y1};
+    pair.y2 = DoublePair{first.y2, second.y2};
+    return pair;
 }
 
-BiquadSection<double> laneOf(const BiquadSection<DoubleQuad>& quad, int lane)
+BiquadSection<double> laneOf(const BiquadSection<DoublePair>& pair, int lane)
 {
     BiquadSection<double> section;
-    section.b0 = quad.b0[lane];
-    section.b1 = quad.b1[lane];
-    section.b2 = quad.b2[lane];
-    section.a1 = quad.a1[lane];
-    section.a2 = quad.a2[lane];
-    section.x1 = quad.x1[lane];
-    section.x2 = quad.x2[lane];
-    section.y1 = quad.y1[lane];
-    section.y2 = quad.y2[lane];
+    section.b0 = pair.b0[lane];
+    section.b1 = pair.b1[lane];
+    section.b2 = pair.b2[lane];
+    section.a1 = pair.a1[lane];
+    section.a2 = pair.a2[lane];
+    section.x1 = pair.x1[lane];
+    section.x2 = pair.x2[lane];
+    section.y1 = pair.y1[lane];
+    section.y2 = pair.y2[lane];
     return section;
 }
 
@@ -120,7 +117,55 @@ void QuadrafuzzStage::process(const float* in, float* out, int n)
     run.store();
 }
 
-QuadrafuzzStage::Run::CallGains QuadrafuzzStage::Run::beginCall(QuadrafuzzStage& stage)
+void QuadrafuzzStage::PairedBands::load(const std::array<BandBiquad, kBandCount>& bands)
+{
+    low = pairOf(bands[0].section(), bands[1].section());
+    high = pairOf(bands[2].section(), bands[3].section());
+}
+
+void QuadrafuzzStage::PairedBands::store(std::array<BandBiquad, kBandCount>& bands) const
+{
+    for (int lane = 0; lane < 2; ++lane) {
+        bands[lane].setSection(laneOf(low, lane));
+        bands[2 + lane].setSection(laneOf(high, lane));
+    }
+}
+
+void QuadrafuzzStage::WideBands::load(const std::array<BandBiquad, kBandCount>& bands)
+{
+    for (int b = 0; b < kBandCount; ++b) {
+        const BiquadSection<double>& section = bands[b].section();
+        all.b0[b] = section.b0;
+        all.b1[b] = section.b1;
+        all.b2[b] = section.b2;
+        all.a1[b] = section.a1;
+        all.a2[b] = section.a2;
+        all.x1[b] = section.x1;
+        all.x2[b] = section.x2;
+        all.y1[b] = section.y1;
+        all.y2[b] = section.y2;
+    }
+}
+
+void QuadrafuzzStage::WideBands::store(std::array<BandBiquad, kBandCount>& bands) const
+{
+    for (int b = 0; b < kBandCount; ++b) {
+        BiquadSection<double> section;
+        section.b0 = all.b0[b];
+        section.b1 = all.b1[b];
+        section.b2 = all.b2[b];
+        section.a1 = all.a1[b];
+        section.a2 = all.a2[b];
+        section.x1 = all.x1[b];
+        section.x2 = all.x2[b];
+        section.y1 = all.y1[b];
+        section.y2 = all.y2[b];
+        bands[b].setSection(section);
+    }
+}
+
+template <typename Bands>
+typename QuadrafuzzStage::RunWith<Bands>::CallGains QuadrafuzzStage::RunWith<Bands>::beginCall(QuadrafuzzStage& stage)
 {
     const float smoothedDrive = static_cast<float>(stage.driveSmoother.step(stage.controlGains[kDriveControl]));
     if (stage.designedFactor != kFactor)
@@ -129,7 +174,8 @@ QuadrafuzzStage::Run::CallGains QuadrafuzzStage::Run::beginCall(QuadrafuzzStage&
             stage.controlGains[kWetControl]};
 }
 
-QuadrafuzzStage::Run::Run(QuadrafuzzStage& stage)
+template <typename Bands>
+QuadrafuzzStage::RunWith<Bands>::RunWith(QuadrafuzzStage& stage)
     : owner(stage), bypass(stage.bypass), gains(bypass ? CallGains{} : beginCall(stage)),
       interpolator(stage.resampler), decimator(stage.resampler)
 {
@@ -138,20 +184,21 @@ QuadrafuzzStage::Run::Run(QuadrafuzzStage& stage)
     for (int b = 0; b < kBandCount; ++b)
         kappa[b] = kShaperDriveScale * stage.controls[kLowDriveControl + b];
     kappaPlusThree = kappa + 3.0f;
-    bands = quadOf(stage.bands);
+    bands.load(stage.bands);
 }
 
-void QuadrafuzzStage::Run::endChunk()
+template <typename Bands>
+void QuadrafuzzStage::RunWith<Bands>::endChunk()
 {
-    for (int b = 0; b < kBandCount; ++b) {
-        owner.bands[b].setSection(laneOf(bands, b));
-        owner.bands[b].flushDenormals();
-    }
-    bands = quadOf(owner.bands);
+    bands.store(owner.bands);
+    for (BandBiquad& band : owner.bands)
+        band.flushDenormals();
+    bands.load(owner.bands);
     position = 0;
 }
 
-void QuadrafuzzStage::Run::store()
+template <typename Bands>
+void QuadrafuzzStage::RunWith<Bands>::store()
 {
     if (bypass)
         return;
@@ -160,5 +207,8 @@ void QuadrafuzzStage::Run::store()
     interpolator.store();
     decimator.store();
 }
+
+template class QuadrafuzzStage::RunWith<QuadrafuzzStage::PairedBands>;
+template class QuadrafuzzStage::RunWith<QuadrafuzzStage::WideBands>;
 
 } // namespace scorchwire

@@ -43,7 +43,14 @@ public:
     // The band filters, low to high; they are designed by the first process call.
     const BandBiquad& band(int index) const { return bands[index]; }
 
-    class Run;
+    // The four band filters side by side for a run of samples: in two pairs of lanes, which every
+    // instruction set holds in its registers, or in one vector of four for wide registers.
+    class PairedBands;
+    class WideBands;
+    template <typename Bands>
+    class RunWith;
+    using Run = RunWith<PairedBands>;
+    using WideRun = RunWith<WideBands>;
 
 private:
     void designBands();
@@ -61,30 +68,86 @@ private:
 
 // One call of process() taken apart, one sample at a time: the constructor does the call's set-up,
 // step() takes one input sample (any number of them: every kMaxChunk samples end a chunk, as in
-// process()), store() keeps the state. The four band filters run side by side in one vector.
-class QuadrafuzzStage::Run {
+// process()), store() keeps the state. The four band filters run side by side in vectors. A
+// sample may also be taken apart into begin() (the interpolator), four quarters (two oversampled
+// values through the bands each) and end() (the decimator), so that a caller can place independent
+// work between them.
+class QuadrafuzzStage::PairedBands {
 public:
-    explicit Run(QuadrafuzzStage& stage);
+    void load(const std::array<BandBiquad, kBandCount>& bands);
+    void store(std::array<BandBiquad, kBandCount>& bands) const;
+
+    // One oversampled value through the four bands, low to high.
+    DoubleQuad step(double x)
+    {
+        const DoublePair xx = {x, x};
+        const DoublePair lowOut = low.step(xx);
+        const DoublePair highOut = high.step(xx);
+        return DoubleQuad{lowOut[0], lowOut[1], highOut[0], highOut[1]};
+    }
+
+private:
+    // Bands 0 and 1 share one pair of lanes, bands 2 and 3 the other.
+    BiquadSection<DoublePair> low;
+    BiquadSection<DoublePair> high;
+};
+
+class QuadrafuzzStage::WideBands {
+public:
+    void load(const std::array<BandBiquad, kBandCount>& bands);
+    void store(std::array<BandBiquad, kBandCount>& bands) const;
+    DoubleQuad step(double x) { return all.step(DoubleQuad{x, x, x, x}); }
+
+private:
+    BiquadSection<DoubleQuad> all;
+};
+
+template <typename Bands>
+class QuadrafuzzStage::RunWith {
+public:
+    static constexpr int kQuarters = 4;
+
+    explicit RunWith(QuadrafuzzStage& stage);
 
     float step(float x)
     {
+        begin(x);
+        for (int j = 0; j < kQuarters; ++j)
+            quarter(j);
+        return end();
+    }
+
+    void begin(float x)
+    {
+        input = x;
         if (bypass)
-            return x;
+            return;
         if (position == kMaxChunk)
             endChunk();
         ++position;
-        float oversampled[kFactor];
         interpolator.step(gains.input * x, oversampled);
-        float bandSum[kFactor];
-        for (int t = 0; t < kFactor; ++t)
+    }
+
+    void quarter(int j)
+    {
+        if (bypass)
+            return;
+        for (int t = j * kPerQuarter; t < (j + 1) * kPerQuarter; ++t)
             bandSum[t] = shapedSum(oversampled[t]);
-        return decimator.step(bandSum) * gains.wet + x * gains.dry;
+    }
+
+    float end()
+    {
+        if (bypass)
+            return input;
+        return decimator.step(bandSum) * gains.wet + input * gains.dry;
     }
 
     void store();
 
 private:
     static constexpr int kFactor = PolyphaseFirResampler::kFactor;
+    static constexpr int kPerQuarter = kFactor / kQuarters;
 
     // One oversampled value through the four bands and their shapers, summed.
     float shapedSum(double x)
@@ -96,8 +159,7 @@ private:
         constexpr double kPiOverNine = 0.3490658654106988;
         constexpr float kPiSingle = 3.1415927f;
         constexpr std::uint32_t kMagnitudeMask = 0x7fffffffu;
-        const DoubleQuad y = bands.step(DoubleQuad{x, x, x, x});
-        const FloatQuad v = __builtin_convertvector(y, FloatQuad);
+        const FloatQuad v = __builtin_convertvector(bands.step(x), FloatQuad);
         const FloatQuad absV = reinterpret_cast<FloatQuad>(reinterpret_cast<BitsQuad>(v) & kMagnitudeMask);
         const DoubleQuad numerator = __builtin_convertvector(v * kappaPlusThree, DoubleQuad) * kPiOverNine;
         const DoubleQuad denominator = __builtin_convertvector(absV * kappa + kPiSingle, DoubleQuad);
@@ -122,7 +184,10 @@ private:
     int position = 0;
     FloatQuad kappa{};
     FloatQuad kappaPlusThree{};
-    BiquadSection<DoubleQuad> bands;
+    Bands bands;
+    float input = 0.0f;
+    float oversampled[kFactor] = {};
+    float bandSum[kFactor] = {};
     PolyphaseFirResampler::Interpolator interpolator;
     PolyphaseFirResampler::Decimator decimator;
 };

@@ -55,8 +55,9 @@ public:
     // registers), then per chunk of up to kChunkSize samples a Chunk (the kernel's call, as the
     // block's process() would be called) stepped per sample, and store(). A non-finite kernel
     // result becomes silence (before the downsampler when oversampled). Index kNone passes the
-    // signal.
-    template <size_t Index, int Channels>
+    // signal. Wide: the loop runs with 256-bit registers, and a kernel that offers a WideRun for
+    // them uses it.
+    template <size_t Index, int Channels, bool Wide>
     class Lanes;
 
 private:
@@ -96,28 +97,76 @@ struct RunsQuarters<Run, std::void_t<decltype(std::declval<Run&>().quarter(std::
                                                                            std::declval<FloatLanes (&)[4]>(), 0))>>
     : std::true_type {};
 
+// The Run a kernel offers for the loop's registers: its WideRun for 256-bit registers, where it has one.
+template <typename Kernel, bool Wide, typename = void>
+struct RunFor {
+    using type = typename Kernel::Run;
+};
+template <typename Kernel>
+struct RunFor<Kernel, true, std::void_t<typename Kernel::WideRun>> {
+    using type = typename Kernel::WideRun;
+};
+
 // A kernel's calls for one or two channels: a Run per channel, or one PairRun for both. quarter(j)
 // takes value j of the current host sample (or, at the host rate, the sample in quarter 0); a
 // pipelined PairRun also completes the sample before. finish() completes the last sample.
-template <typename Kernel, int Channels, bool Paired = Channels == 2 && kHasPairPath<Kernel>>
+template <typename Kernel, int Channels, bool Wide, bool Paired = Channels == 2 && kHasPairPath<Kernel>>
 class KernelCalls;
 
-template <typename Kernel>
-class KernelCalls<Kernel, 1, false> {
+// Whether a kernel's Run takes its host-rate sample apart into begin(), quarters and end() (see
+// QuadrafuzzStage::Run).
+template <typename Run, typename = void>
+struct SplitsSamples : std::false_type {};
+template <typename Run>
+struct SplitsSamples<Run, std::void_t<decltype(std::declval<Run&>().quarter(0))>> : std::true_type {};
+
+template <typename Kernel, bool Wide>
+class KernelCalls<Kernel, 1, Wide, false> {
+    using Run = typename RunFor<Kernel, Wide>::type;
+
 public:
+    static constexpr bool kTakesQuarters = SplitsSamples<Run>::value;
+
     explicit KernelCalls(std::array<Kernel, 2>& kernels) : run(kernels[0]) {}
     FloatLanes step(FloatLanes x) { return FloatLanes{run.step(x[0]), 0.0f, 0.0f, 0.0f}; }
+
+    void quarter(FloatLanes (&current)[4], FloatLanes (&)[4], int j)
+    {
+        if (j == 0)
+            run.begin(current[0][0]);
+        run.quarter(j);
+        if (j == 3)
+            current[0] = FloatLanes{run.end(), 0.0f, 0.0f, 0.0f};
+    }
+    void finish(FloatLanes (&)[4]) {}
     void store() { run.store(); }
 
 private:
-    typename Kernel::Run run;
+    Run run;
 };
 
-template <typename Kernel>
-class KernelCalls<Kernel, 2, false> {
+template <typename Kernel, bool Wide>
+class KernelCalls<Kernel, 2, Wide, false> {
+    using Run = typename RunFor<Kernel, Wide>::type;
+
 public:
+    static constexpr bool kTakesQuarters = SplitsSamples<Run>::value;
+
     explicit KernelCalls(std::array<Kernel, 2>& kernels) : left(kernels[0]), right(kernels[1]) {}
     FloatLanes step(FloatLanes x) { return FloatLanes{left.step(x[0]), right.step(x[1]), 0.0f, 0.0f}; }
+
+    void quarter(FloatLanes (&current)[4], FloatLanes (&)[4], int j)
+    {
+        if (j == 0) {
+            left.begin(current[0][0]);
+            right.begin(current[0][1]);
+        }
+        left.quarter(j);
+        right.quarter(j);
+        if (j == 3)
+            current[0] = FloatLanes{left.end(), right.end(), 0.0f, 0.0f};
+    }
+    void finish(FloatLanes (&)[4]) {}
 
     void store()
     {
@@ -126,14 +175,14 @@ public:
     }
 
 private:
-    typename Kernel::Run left;
-    typename Kernel::Run right;
+    Run left;
+    Run right;
 };
 
-template <typename Kernel>
-class KernelCalls<Kernel, 2, true> {
+template <typename Kernel, bool Wide>
+class KernelCalls<Kernel, 2, Wide, true> {
 public:
-    static constexpr bool kPipelined = RunsQuarters<typename Kernel::PairRun>::value;
+    static constexpr bool kTakesQuarters = RunsQuarters<typename Kernel::PairRun>::value;
 
     explicit KernelCalls(std::array<Kernel, 2>& kernels) : pair(kernels[0], kernels[1]) {}
     FloatLanes step(FloatLanes x) { return pair.step(x); }
@@ -146,9 +195,9 @@ private:
 };
 
 template <typename Calls, typename = void>
-struct IsPipelined : std::false_type {};
+struct TakesQuarters : std::false_type {};
 template <typename Calls>
-struct IsPipelined<Calls, std::enable_if_t<Calls::kPipelined>> : std::true_type {};
+struct TakesQuarters<Calls, std::enable_if_t<Calls::kTakesQuarters>> : std::true_type {};
 
 // Stands in for the converters of a kernel that runs at the host rate.
 struct NoConverter {
@@ -158,7 +207,7 @@ struct NoConverter {
 
 } // namespace detail
 
-template <size_t Index, int Channels>
+template <size_t Index, int Channels, bool Wide>
 class AlgorithmBank::Lanes {
     using Kernel = KernelAt<Index>;
     using Converter = std::conditional_t<Kernel::kOversampled, OversamplingLanes<Channels>, detail::NoConverter>;
@@ -202,7 +251,7 @@ public:
 
         void quarter(Values& current, Values& previous, int j)
         {
-            if constexpr (detail::IsPipelined<Calls>::value)
+            if constexpr (detail::TakesQuarters<Calls>::value)
                 calls.quarter(current, previous, j);
             else if (Kernel::kOversampled || j == 0)
                 current[j] = calls.step(current[j]);
@@ -210,14 +259,14 @@ public:
 
         void finish(Values& last)
         {
-            if constexpr (detail::IsPipelined<Calls>::value)
+            if constexpr (detail::TakesQuarters<Calls>::value)
                 calls.finish(last);
         }
 
         void store() { calls.store(); }
 
     private:
-        using Calls = detail::KernelCalls<Kernel, Channels>;
+        using Calls = detail::KernelCalls<Kernel, Channels, Wide>;
         Calls calls;
     };
 
@@ -233,8 +282,8 @@ private:
     Converter down;
 };
 
-template <int Channels>
-class AlgorithmBank::Lanes<AlgorithmBank::kNone, Channels> {
+template <int Channels, bool Wide>
+class AlgorithmBank::Lanes<AlgorithmBank::kNone, Channels, Wide> {
 public:
     using Values = FloatLanes[kKernelOversampling];
     static constexpr int kQuarters = kKernelOversampling;

@@ -18,16 +18,26 @@ public:
     void prepare(double /*hostRate*/) {} // works as if the host ran at 44.1 kHz
     void process(float* buffer, int n) { stage.process(buffer, buffer, n); }
 
-    // One call of process() taken apart (see dsp/DistortionKernel.h).
-    class Run {
+    // One call of process() taken apart (see dsp/DistortionKernel.h), with the bands in two pairs
+    // of lanes (Run) or in one vector of four for wide registers (WideRun); each sample may also be
+    // taken apart, as QuadrafuzzStage's runs offer it.
+    template <typename StageRun>
+    class RunOf {
     public:
-        explicit Run(QuadrafuzzKernel& kernel) : run(kernel.stage) {}
+        static constexpr int kQuarters = StageRun::kQuarters;
+
+        explicit RunOf(QuadrafuzzKernel& kernel) : run(kernel.stage) {}
         float step(float x) { return run.step(x); }
+        void begin(float x) { run.begin(x); }
+        void quarter(int j) { run.quarter(j); }
+        float end() { return run.end(); }
         void store() { run.store(); }
 
     private:
-        QuadrafuzzStage::Run run;
+        StageRun run;
     };
+    using Run = RunOf<QuadrafuzzStage::Run>;
+    using WideRun = RunOf<QuadrafuzzStage::WideRun>;
 
 private:
     QuadrafuzzStage stage;

@@ -58,11 +58,11 @@ void SignalChain::process(const ParameterSnapshot& controls, const float* const*
         replaceNonFinite(right, n);
 }
 
-template <size_t Algorithm, int Channels>
+template <size_t Algorithm, int Channels, bool Wide>
 void SignalChain::runSamples(const ParameterSnapshot& controls, const float* inL, const float* inR, float* left,
                              float* right, int32_t n)
 {
-    using Bank = AlgorithmBank::Lanes<Algorithm, Channels>;
+    using Bank = AlgorithmBank::Lanes<Algorithm, Channels, Wide>;
     using Values = typename Bank::Values;
     PreFilterSection::Lanes<Channels> filter(preFilter, controls);
     Bank bank(algorithms);
@@ -131,14 +131,14 @@ template <size_t Algorithm, int Channels>
 void SignalChain::runSamplesSse2(SignalChain& chain, const ParameterSnapshot& controls, const float* inL,
                                  const float* inR, float* left, float* right, int32_t n)
 {
-    chain.runSamples<Algorithm, Channels>(controls, inL, inR, left, right, n);
+    chain.runSamples<Algorithm, Channels, false>(controls, inL, inR, left, right, n);
 }
 
 template <size_t Algorithm, int Channels>
 void SignalChain::runSamplesAvx2(SignalChain& chain, const ParameterSnapshot& controls, const float* inL,
                                  const float* inR, float* left, float* right, int32_t n)
 {
-    chain.runSamples<Algorithm, Channels>(controls, inL, inR, left, right, n);
+    chain.runSamples<Algorithm, Channels, true>(controls, inL, inR, left, right, n);
 }
 
 template <size_t... Algorithm>

@@ -50,7 +50,8 @@ private:
     // One loop per algorithm (and one for none), for one and for two channels.
     using SampleLoops = std::array<std::array<SampleLoop, 2>, AlgorithmBank::kNone + 1>;
 
-    template <size_t Algorithm, int Channels>
+    // Wide: the loop runs with 256-bit registers (see AlgorithmBank::Lanes).
+    template <size_t Algorithm, int Channels, bool Wide>
     void runSamples(const ParameterSnapshot& controls, const float* inL, const float* inR, float* left, float* right,
                     int32_t n);
     // runSamples with every stage inlined, compiled once for each instruction set.
