@@ -100,37 +100,34 @@ public:
     // is the last sample of the call.
     void quarter(FloatLanes (&current)[4], FloatLanes (&previous)[4], int j)
     {
-        Pending& now = pending[parity];
-        Pending& before = pending[parity ^ 1];
-        now.clipped[j] = preClip(current[j]);
+        // Slot q holds value q's stage result of this host sample once written, of the one before
+        // until then; each is read before it is written again.
+        clipped[j] = preClip(current[j]);
         if (j >= 1)
-            now.half[j - 1] = circuit.frontStart(now.clipped[j - 1]);
+            half[j - 1] = circuit.frontStart(clipped[j - 1]);
         else if (started)
-            before.half[3] = circuit.frontStart(before.clipped[3]);
+            half[3] = circuit.frontStart(clipped[3]);
         if (j >= 2)
-            now.ae[j - 2] = circuit.frontEnd(now.half[j - 2]);
+            ae[j - 2] = circuit.frontEnd(half[j - 2]);
         else if (started)
-            before.ae[j + 2] = circuit.frontEnd(before.half[j + 2]);
+            ae[j + 2] = circuit.frontEnd(half[j + 2]);
         if (j == 3)
-            current[0] = output(circuit.back(now.ae[0]));
+            current[0] = output(circuit.back(ae[0]));
         else if (started)
-            previous[j + 1] = output(circuit.back(before.ae[j + 1]));
-        if (j == 3) {
-            parity ^= 1;
+            previous[j + 1] = output(circuit.back(ae[j + 1]));
+        if (j == 3)
             started = true;
-        }
     }
 
     void finish(FloatLanes (&last)[4])
     {
         if (!started)
             return;
-        Pending& lastPending = pending[parity ^ 1];
-        lastPending.half[3] = circuit.frontStart(lastPending.clipped[3]);
-        lastPending.ae[2] = circuit.frontEnd(lastPending.half[2]);
-        lastPending.ae[3] = circuit.frontEnd(lastPending.half[3]);
+        half[3] = circuit.frontStart(clipped[3]);
+        ae[2] = circuit.frontEnd(half[2]);
+        ae[3] = circuit.frontEnd(half[3]);
         for (int q = 1; q < 4; ++q)
-            last[q] = output(circuit.back(lastPending.ae[q]));
+            last[q] = output(circuit.back(ae[q]));
         started = false;
     }
 
@@ -161,19 +158,14 @@ private:
         return __builtin_shufflevector(single, single, 0, 1, 0, 1);
     }
 
-    // The stages' results of one host sample's values, waiting for the next stage.
-    struct Pending {
-        DoublePair clipped[4];
-        DiodeClipperModel::Run<DoublePair>::FrontHalf half[4];
-        DoublePair ae[4];
-    };
-
     PreClipCall callLeft;
     PreClipCall callRight;
     HighPass3Pair highPass;
     DiodeClipperModel::Run<DoublePair> circuit;
-    Pending pending[2];
-    int parity = 0;
+    // The stages' results waiting for the next stage, per value of a host sample.
+    DoublePair clipped[4];
+    DiodeClipperModel::Run<DoublePair>::FrontHalf half[4];
+    DoublePair ae[4];
     bool started = false;
 };
 

@@ -168,13 +168,15 @@ private:
     // The circuit's few non-arithmetic steps, for one lane and for a pair of lanes.
     static double magnitude(double v) { return std::fabs(v); }
     static DoublePair magnitude(DoublePair v) { return scorchwire::magnitude(v); }
-    static double feedbackCurve(double z) { return diodeFeedbackCurve.lookup(z); }
-    static DoublePair feedbackCurve(DoublePair z)
+    double feedbackCurve(double z) const { return feedback.lookup(z); }
+    DoublePair feedbackCurve(DoublePair z) const { return DoublePair{feedback.lookup(z[0]), feedback.lookup(z[1])}; }
+    // As clipperOutput.
+    double clipper(double ae) const
     {
-        return DoublePair{diodeFeedbackCurve.lookup(z[0]), diodeFeedbackCurve.lookup(z[1])};
+        const double q = (ae < 0.0 ? clipperNegative : clipperPositive).lookup(std::fabs(ae));
+        return std::copysign(std::fabs(q), ae);
     }
-    static double clipper(double ae) { return clipperOutput(ae); }
-    static DoublePair clipper(DoublePair ae) { return DoublePair{clipperOutput(ae[0]), clipperOutput(ae[1])}; }
+    DoublePair clipper(DoublePair ae) const { return DoublePair{clipper(ae[0]), clipper(ae[1])}; }
     static double withSignOf(double below, double value) { return below < 0.0 ? -value : value; }
     static DoublePair withSignOf(DoublePair below, DoublePair value)
     {
@@ -186,6 +188,9 @@ private:
     DiodeClipperModel* models[2];
     Increments<T> increments;
     Circuit<T> state;
+    CurveReader feedback{diodeFeedbackCurve};
+    CurveReader clipperPositive{clipperCurvePositive};
+    CurveReader clipperNegative{clipperCurveNegative};
 };
 
 } // namespace scorchwire

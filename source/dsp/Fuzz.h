@@ -105,7 +105,7 @@ private:
             Stage& st = stages[j];
             const double e = y - kStageA1 * st.e1 - kStageA2 * st.e2;
             const double f = kBiasGain * (st.l1 + st.l2) + kBiasPole * st.f1;
-            const double l = fuzzStageCurve.lookup(f - kBiasOffset + kStageGain * (e + 2.0 * st.e1 + st.e2))
+            const double l = stageCurve.lookup(f - kBiasOffset + kStageGain * (e + 2.0 * st.e1 + st.e2))
                              - kQuiescentOffset;
             const double lPrev = st.l1;
             st.e2 = st.e1;
@@ -140,6 +140,7 @@ private:
     Stage stages[kStages];
     Coupling couplings[kStages - 1];
     double outPrev = 0.0;
+    CurveReader stageCurve{fuzzStageCurve};
 
     // Input network coefficients for the (fs, gs) pair they were computed from: both controls
     // settle, so the polynomials and the division are evaluated only while they move.

@@ -195,8 +195,13 @@ public:
         const FloatLanes u = (feedforward - s4) * resonance * compensation + (driven + towardsPrevious * fraction);
         const FloatLanes u2 = u * u;
         const FloatLanes rational = (u2 + 27.0f) * u / (9.0f * u2 + 27.0f);
+        // saturate(): +-1 beyond +-3, else the rational curve (NaN stays NaN). The choice is made of
+        // masks ready before the division ends, so that it adds two bit operations to the chain.
         const FloatLanes limit = splat(3.0f);
-        const FloatLanes t = u > limit ? splat(1.0f) : (u < -limit ? splat(-1.0f) : rational);
+        const BitsQuad above = u > limit;
+        const BitsQuad below = u < -limit;
+        const BitsQuad clamped = (above & bitsOf(1.0f)) | (below & bitsOf(-1.0f));
+        const FloatLanes t = reinterpret_cast<FloatLanes>((reinterpret_cast<BitsQuad>(rational) & ~(above | below)) | clamped);
         s1 = (previousWeight * t0 + currentWeight * t - s1) * g + s1;
         t0 = t;
         s2 = (previousWeight * t1 + currentWeight * s1 - s2) * g + s2;
@@ -235,6 +240,7 @@ public:
 
 private:
     static FloatLanes splat(float v) { return FloatLanes{v, v, v, v}; }
+    static BitsQuad bitsOf(float v) { return reinterpret_cast<BitsQuad>(splat(v)); }
 
     LadderFilter& first;
     LadderFilter* second;

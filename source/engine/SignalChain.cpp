@@ -58,6 +58,21 @@ void SignalChain::process(const ParameterSnapshot& controls, const float* const*
         replaceNonFinite(right, n);
 }
 
+namespace {
+
+// body(0) ... body(3), written out so that every quarter's index is a constant.
+template <typename Body>
+void forEachQuarter(Body&& body)
+{
+    static_assert(AlgorithmBank::Lanes<0, 1, false>::kQuarters == 4, "four quarters");
+    body(0);
+    body(1);
+    body(2);
+    body(3);
+}
+
+} // namespace
+
 template <size_t Algorithm, int Channels, bool Wide>
 void SignalChain::runSamples(const ParameterSnapshot& controls, const float* inL, const float* inR, float* left,
                              float* right, int32_t n)
@@ -81,12 +96,12 @@ void SignalChain::runSamples(const ParameterSnapshot& controls, const float* inL
     // The stages form a pipeline over the samples: one pass of the loop filters sample s + 2,
     // upsamples s + 1, runs the kernel on s, downsamples s - 1 and takes s - 2 through Punch and
     // Absorption. No stage waits on another within a pass, so the processor overlaps them all
-    // (the pre-filter's substeps alternate with the kernel's quarters); every stage still takes its
+    // (the kernel's quarters alternate with the pre-filter's substeps); every stage still takes its
     // samples in order, so the results are those of running the stages one after the other.
-    Values upsampled;
+    Values upsampled{};
     bank.upsample(filter.process(inL[0], inR[0]), upsampled);
     FloatLanes filtered = n > 1 ? filter.process(inL[1], inR[1]) : FloatLanes{};
-    Values kernelled;
+    Values kernelled{};
     FloatLanes downsampled{};
     for (int32_t start = 0; start < n; start += AlgorithmBank::kChunkSize) {
         const int32_t end = std::min(n, start + AlgorithmBank::kChunkSize);
@@ -95,18 +110,18 @@ void SignalChain::runSamples(const ParameterSnapshot& controls, const float* inL
             const bool filtering = s + 2 < n;
             if (filtering)
                 filter.begin(inL[s + 2], inR[s + 2]);
-            Values current;
+            Values current{};
             std::copy(std::begin(upsampled), std::end(upsampled), current);
+            const FloatLanes finished = downsampled;
             if (s + 1 < n)
                 bank.upsample(filtered, upsampled);
-            for (int j = 0; j < Bank::kQuarters; ++j) {
+            forEachQuarter([&](int j) {
+                kernel.quarter(current, kernelled, j);
                 if (filtering)
                     filter.substep(j);
-                kernel.quarter(current, kernelled, j);
-            }
+            });
             if (filtering)
                 filtered = filter.end();
-            const FloatLanes finished = downsampled;
             if (s >= 1)
                 downsampled = bank.downsample(kernelled);
             if (s >= 2)
