@@ -1,81 +1,90 @@
-// The whole engine's processBlock per algorithm, stereo at 48 kHz in 512-sample blocks, reported
-// in ns per sample (one sample of both channels).
+// The whole engine's processBlock, stereo at 48 kHz in 512-sample blocks with denormals flushed as
+// the processor runs it, in ns per stereo frame: every algorithm at drive 0.7 alone and with the
+// full chain (LP24, Punch 0.5, Absorption 0.3), on each instruction set, and the full chain on
+// silence after a signal (the filters' tails decaying), which must cost no more than the signal.
+#include "dsp/DenormalGuard.h"
 #include "engine/DistortionEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-using scorchwire::DistortionEngine;
+using namespace scorchwire;
 
 constexpr int kBlock = 512;
+constexpr int kBlocks = 16;
 constexpr double kRate = 48000.0;
 
 struct Signal {
-    std::vector<float> left = std::vector<float>(kBlock);
-    std::vector<float> right = std::vector<float>(kBlock);
-    Signal()
+    std::vector<float> left = std::vector<float>(kBlock * kBlocks);
+    std::vector<float> right = std::vector<float>(kBlock * kBlocks);
+    explicit Signal(bool silent)
     {
-        for (int i = 0; i < kBlock; ++i) {
-            left[i] = 0.6f * static_cast<float>(std::sin(2.0 * M_PI * 220.0 * i / kRate));
-            right[i] = 0.6f * static_cast<float>(std::sin(2.0 * M_PI * 330.0 * i / kRate));
+        if (silent)
+            return;
+        for (size_t i = 0; i < left.size(); ++i) {
+            left[i] = static_cast<float>(0.6 * std::sin(2.0 * M_PI * 220.0 * i / kRate) * std::sin(0.001 * i));
+            right[i] = static_cast<float>(0.6 * std::sin(2.0 * M_PI * 330.0 * i / kRate) * std::cos(0.0013 * i));
         }
     }
 };
 
-void runEngine(benchmark::State& state, double algorithm, double filterType, double punch)
+void process(DistortionEngine& engine, const Signal& signal, std::vector<float>& outL, std::vector<float>& outR)
 {
+    for (int b = 0; b < kBlocks; ++b) {
+        const float* in[2] = {signal.left.data() + b * kBlock, signal.right.data() + b * kBlock};
+        float* out[2] = {outL.data(), outR.data()};
+        engine.processBlock(in, out, kBlock);
+    }
+}
+
+// range(0): algorithm; range(1): 1 for the full chain; range(2): 1 for AVX2; range(3): 1 for silence.
+void BM_Engine(benchmark::State& state)
+{
+    const InstructionSet set = state.range(2) != 0 ? InstructionSet::avx2 : InstructionSet::sse2;
+    if (!processorSupports(set)) {
+        state.SkipWithError("the processor lacks this instruction set");
+        return;
+    }
+    const DenormalGuard denormalGuard;
     auto engine = std::make_unique<DistortionEngine>();
     engine->prepare(kBlock, kRate);
+    engine->useInstructionSet(set);
     engine->setChannelCounts(2, 2);
-    engine->setParameter(scorchwire::kDistoSelect, algorithm);
-    engine->setParameter(scorchwire::kDistoParam1, 0.7);
-    engine->setParameter(scorchwire::kFilterType, filterType);
-    engine->setParameter(scorchwire::kPunch, punch);
-    Signal input;
+    engine->setParameter(kDistoSelect, state.range(0) / 8.0);
+    engine->setParameter(kDistoParam1, 0.7);
+    if (state.range(1) != 0) {
+        engine->setParameter(kFilterType, 0.25);
+        engine->setParameter(kPunch, 0.5);
+        engine->setParameter(kAbsorption, 0.3);
+    }
+    const Signal signal(false);
+    const Signal silence(true);
     std::vector<float> outL(kBlock), outR(kBlock);
-    const float* in[2] = {input.left.data(), input.right.data()};
-    float* out[2] = {outL.data(), outR.data()};
+    // Settles the smoothers and circuits on the signal; silence then follows it, as after a note.
+    for (int warm = 0; warm < 20; ++warm)
+        process(*engine, signal, outL, outR);
+    const Signal& input = state.range(3) != 0 ? silence : signal;
     for (auto _ : state) {
-        engine->processBlock(in, out, kBlock);
+        process(*engine, input, outL, outR);
         benchmark::DoNotOptimize(outL.data());
         benchmark::DoNotOptimize(outR.data());
     }
-    state.SetItemsProcessed(state.iterations() * kBlock);
-    state.counters["ns_per_sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kBlock),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kBlock) / kRate, benchmark::Counter::kIsRate);
+    const double frames = static_cast<double>(state.iterations()) * kBlock * kBlocks;
+    state.counters["ns_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+    state.SetLabel(std::string(kAlgorithmNames[static_cast<size_t>(state.range(0))])
+                   + (state.range(1) != 0 ? " + LP24 + Punch + Absorption" : " alone") + " ("
+                   + instructionSetName(set) + (state.range(3) != 0 ? ", silence)" : ")"));
 }
-
-void BM_EngineAlgorithm(benchmark::State& state)
-{
-    runEngine(state, state.range(0) / 8.0, 0.0, 0.0);
-}
-BENCHMARK(BM_EngineAlgorithm)->DenseRange(0, 8)->ArgName("algorithm");
-
-void BM_EngineFilterMode(benchmark::State& state)
-{
-    runEngine(state, 0.0, state.range(0) / 4.0, 0.0);
-}
-BENCHMARK(BM_EngineFilterMode)->DenseRange(0, 4)->ArgName("filter");
-
-void BM_EnginePunch(benchmark::State& state)
-{
-    runEngine(state, 0.0, 0.0, 1.0);
-}
-BENCHMARK(BM_EnginePunch);
-
-// Everything at once: the heaviest algorithm with the heaviest filter mode and Punch.
-void BM_EngineHeaviestChain(benchmark::State& state)
-{
-    runEngine(state, 1.0, 1.0, 1.0);
-}
-BENCHMARK(BM_EngineHeaviestChain);
+BENCHMARK(BM_Engine)
+    ->ArgNames({"algorithm", "chain", "avx2", "silence"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}, {0, 1}, {0}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1}, {1}, {1}});
 
 } // namespace

@@ -27,6 +27,10 @@ public:
     void setChannelCounts(int32_t inputChannels, int32_t outputChannels);
     void processBlock(const float* const* inputs, float* const* outputs, int32_t n);
 
+    // Main thread, after prepare: the instruction set the chain runs with (see SignalChain).
+    void useInstructionSet(InstructionSet set) { chain.useInstructionSet(set); }
+    InstructionSet instructionSet() const { return chain.instructionSet(); }
+
     DisplayTaps& displayTaps() { return taps; }
     const SwitchFade& fade(SwitchFades::Which which) const { return chain.fade(which); }
 
