@@ -73,6 +73,54 @@ TEST(DiodeClipperModel, ClipperIsAsymmetricOnlyWhenDriven)
     EXPECT_FLOAT_EQ(DiodeClipperModel::clipperOutput(-5.0), -0.674682f);
 }
 
+// The pair's pipeline over a host sample's four values (pre-clipper, the circuit's two front halves
+// and its back, each a value behind the one before) gives exactly what two separate stages give, for
+// calls of every length the engine makes.
+TEST(ClipInfernoStage, PairPipelineMatchesTwoSeparateStagesExactly)
+{
+    ClipInfernoStage aloneL, aloneR, pairL, pairR;
+    for (ClipInfernoStage* s : {&aloneL, &aloneR, &pairL, &pairR})
+        s->setSampleRate(48000);
+    for (ClipInfernoStage* s : {&aloneL, &pairL})
+        s->setParam1(0.9f);
+    for (ClipInfernoStage* s : {&aloneR, &pairR})
+        s->setParam2(1.0f);
+    const int frames = 1500;
+    std::vector<float> left = scorchwire::test::sine(0.0031, 0.25, 4 * frames, 1.5f);
+    std::vector<float> right = scorchwire::test::sine(0.0007, 0.25, 4 * frames, 0.4f);
+    std::vector<float> expectedL = left, expectedR = right;
+    const int calls[] = {64, 1, 2, 37};
+    for (int start = 0, call = 0; start < frames; ++call) {
+        const int n = std::min(calls[call % 4], frames - start);
+        aloneL.process(expectedL.data() + 4 * start, 4 * n);
+        aloneR.process(expectedR.data() + 4 * start, 4 * n);
+        ClipInfernoStage::PairRun pair(pairL, pairR);
+        scorchwire::FloatLanes previous[4] = {};
+        for (int i = start; i < start + n; ++i) {
+            scorchwire::FloatLanes current[4];
+            for (int j = 0; j < 4; ++j)
+                current[j] = scorchwire::FloatLanes{left[4 * i + j], right[4 * i + j], 0.0f, 0.0f};
+            for (int j = 0; j < 4; ++j)
+                pair.quarter(current, previous, j);
+            if (i > start)
+                for (int j = 0; j < 4; ++j) {
+                    left[4 * (i - 1) + j] = previous[j][0];
+                    right[4 * (i - 1) + j] = previous[j][1];
+                }
+            std::copy(current, current + 4, previous);
+        }
+        pair.finish(previous);
+        for (int j = 0; j < 4; ++j) {
+            left[4 * (start + n - 1) + j] = previous[j][0];
+            right[4 * (start + n - 1) + j] = previous[j][1];
+        }
+        pair.store();
+        start += n;
+    }
+    EXPECT_EQ(left, expectedL);
+    EXPECT_EQ(right, expectedR);
+}
+
 } // namespace
 
 namespace {

@@ -264,5 +264,37 @@ TEST(QuadrafuzzStage, IgnoresControlIndicesOutOfRange)
     EXPECT_EQ(processInChunks(poked, in), processInChunks(reference, in));
 }
 
+// The run with the four bands in one vector, and a run whose samples are taken apart into their
+// quarters, give exactly what process() gives, across chunks and calls longer than a chunk.
+TEST(QuadrafuzzStage, EveryFormOfTheRunMatchesProcess)
+{
+    QuadrafuzzStage reference, wide, quartered;
+    for (QuadrafuzzStage* stage : {&reference, &wide, &quartered}) {
+        setBandDrives(*stage, 0.7f);
+        stage->setControl(QuadrafuzzStage::kDriveControl, 0.9f);
+    }
+    std::vector<float> expected = noise(3000, 5, 0.8f);
+    std::vector<float> input = expected;
+    const int calls[] = {64, 1, 150, 17};
+    for (int start = 0, call = 0; start < static_cast<int>(input.size()); ++call) {
+        const int n = std::min(calls[call % 4], static_cast<int>(input.size()) - start);
+        reference.process(expected.data() + start, expected.data() + start, n);
+        QuadrafuzzStage::WideRun wideRun(wide);
+        QuadrafuzzStage::Run quarterRun(quartered);
+        for (int i = start; i < start + n; ++i) {
+            const float x = input[i];
+            quarterRun.begin(x);
+            for (int j = 0; j < QuadrafuzzStage::Run::kQuarters; ++j)
+                quarterRun.quarter(j);
+            const float y = quarterRun.end();
+            ASSERT_EQ(wideRun.step(x), expected[i]) << i;
+            ASSERT_EQ(y, expected[i]) << i;
+        }
+        wideRun.store();
+        quarterRun.store();
+        start += n;
+    }
+}
+
 } // namespace
 } // namespace scorchwire

@@ -132,5 +132,37 @@ TEST(ResonantLowpass4, ResetMatchesAFreshFilter)
     }
 }
 
+// Two filters side by side in lanes give exactly what each gives alone, with its own noise, in every
+// mode, the cut-off moving every sample; a single lane leaves a second filter untouched.
+TEST(ResonantLowpass4Lanes, MatchFiltersRunAlone)
+{
+    for (int mode = ResonantLowpass4::kSilent; mode <= ResonantLowpass4::kBandpassMinusInput; ++mode) {
+        ResonantLowpass4 aloneL, aloneR, lanesL, lanesR;
+        aloneR.process(ResonantLowpass4::kLowpass, 0.3f, 0.5f, 0.2f); // different noise positions
+        lanesR = aloneR;
+        ResonantLowpass4* filters[2] = {&lanesL, &lanesR};
+        ResonantLowpass4Lanes lanes(filters, 2);
+        const auto m = static_cast<ResonantLowpass4::Mode>(mode);
+        for (int n = 0; n < 3000; ++n) {
+            const float xL = static_cast<float>(std::sin(0.05 * n));
+            const float xR = 0.5f * static_cast<float>(std::sin(0.011 * n + 1.0));
+            const float cutoff = 0.2f + 0.6f * static_cast<float>(n % 100) / 100.0f;
+            const FloatLanes y = lanes.process(m, FloatLanes{xL, xR, 0.0f, 0.0f}, cutoff, 0.7f);
+            ASSERT_EQ(y[0], aloneL.process(m, xL, cutoff, 0.7f)) << "mode " << mode << " sample " << n;
+            ASSERT_EQ(y[1], aloneR.process(m, xR, cutoff, 0.7f)) << "mode " << mode << " sample " << n;
+        }
+        lanes.store();
+        EXPECT_EQ(lanesL.process(m, 0.25f, 0.5f, 0.1f), aloneL.process(m, 0.25f, 0.5f, 0.1f));
+        EXPECT_EQ(lanesR.process(m, 0.25f, 0.5f, 0.1f), aloneR.process(m, 0.25f, 0.5f, 0.1f));
+    }
+    ResonantLowpass4 used, untouched, fresh;
+    ResonantLowpass4* one[1] = {&used};
+    ResonantLowpass4Lanes single(one, 1);
+    single.process(ResonantLowpass4::kLowpass, FloatLanes{1.0f, 1.0f, 0.0f, 0.0f}, 0.5f, 0.5f);
+    single.store();
+    EXPECT_EQ(untouched.process(ResonantLowpass4::kLowpass, 0.5f, 0.5f, 0.5f),
+              fresh.process(ResonantLowpass4::kLowpass, 0.5f, 0.5f, 0.5f));
+}
+
 } // namespace
 } // namespace scorchwire

@@ -194,5 +194,47 @@ TEST(Oversampling4x, HardClipperAliasesFarLessWhenOversampled)
     EXPECT_LT(oversampledDb, directDb - 20.0);
 }
 
+// Both channels side by side in lanes give exactly what each channel's converters give alone, and
+// leave the same memories behind.
+TEST(Oversampling4x, LanesOfTwoChannelsMatchEachChannelAlone)
+{
+    Upsampler4x upAlone, upLanes;
+    Downsampler4x downAlone, downLanes;
+    for (OversamplingChannels* c : std::initializer_list<OversamplingChannels*>{&upAlone, &upLanes, &downAlone, &downLanes})
+        c->setChannels(2);
+    const std::vector<float> left = test::sine(3100.0, 48000.0, 500, 0.8);
+    const std::vector<float> right = test::sine(700.0, 48000.0, 500, 0.5);
+    std::vector<float> upLeft(4 * left.size()), upRight(4 * left.size()), outLeft(left.size()), outRight(left.size());
+    upAlone.process(0, upLeft.data(), left.data(), static_cast<int>(left.size()));
+    upAlone.process(1, upRight.data(), right.data(), static_cast<int>(left.size()));
+    downAlone.process(0, outLeft.data(), upLeft.data(), static_cast<int>(left.size()));
+    downAlone.process(1, outRight.data(), upRight.data(), static_cast<int>(left.size()));
+
+    OversamplingLanes<2> up(upLanes, 0);
+    OversamplingLanes<2> down(downLanes, 0);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        FloatLanes values[kKernelOversampling];
+        up.upsample(FloatLanes{left[i], right[i], 0.0f, 0.0f}, values);
+        for (int j = 0; j < kKernelOversampling; ++j) {
+            ASSERT_EQ(values[j][0], upLeft[4 * i + j]) << i;
+            ASSERT_EQ(values[j][1], upRight[4 * i + j]) << i;
+        }
+        const FloatLanes y = down.downsample(values);
+        ASSERT_EQ(y[0], outLeft[i]) << i;
+        ASSERT_EQ(y[1], outRight[i]) << i;
+    }
+    up.store();
+    down.store();
+    float a[4], b[4];
+    const float x = 0.3f;
+    upAlone.process(1, a, &x, 1);
+    upLanes.process(1, b, &x, 1);
+    EXPECT_TRUE(std::equal(a, a + 4, b));
+    float c = 0.0f, d = 0.0f;
+    downAlone.process(0, &c, a, 1);
+    downLanes.process(0, &d, a, 1);
+    EXPECT_EQ(c, d);
+}
+
 } // namespace
 } // namespace scorchwire

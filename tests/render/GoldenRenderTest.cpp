@@ -1,7 +1,9 @@
 // Golden renders: every algorithm x filter type x Punch on/off x Absorption on/off, mono and
 // stereo, at 44.1 and 96 kHz, in blocks of 1, 64 and 4096 samples, rendered by scorchwire-render
-// as a user runs it. A refactor or a speed-up must leave every output sample bit-identical; the
-// checksums of the outputs are kept in tests/golden/renders/.
+// as a user runs it, on each instruction set the signal chain is built for (forced through
+// SCORCHWIRE_INSTRUCTION_SET). A refactor or a speed-up must leave every output sample
+// bit-identical on every one of them; the checksums of the outputs are kept in
+// tests/golden/renders/.
 
 #include "AudioFile.h"
 #include "GoldenFile.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <sys/wait.h>
 #include <vector>
 
@@ -66,9 +69,10 @@ std::string inputPath(int channels, int rate)
     return folder + "/in-" + std::to_string(channels) + "-" + std::to_string(rate) + ".wav";
 }
 
-int run(const std::string& arguments)
+int run(const std::string& instructionSet, const std::string& arguments)
 {
-    const std::string command = std::string(SCORCHWIRE_RENDER_PATH) + " --quiet " + arguments;
+    const std::string command = "SCORCHWIRE_INSTRUCTION_SET=" + instructionSet + " " + SCORCHWIRE_RENDER_PATH
+                              + " --quiet " + arguments;
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -85,7 +89,13 @@ std::string outputChecksum(const std::string& path)
     return sum.hex();
 }
 
-class GoldenRender : public ::testing::TestWithParam<const char*> {
+bool processorRuns(const std::string& instructionSet)
+{
+    __builtin_cpu_init();
+    return instructionSet != "avx2" || __builtin_cpu_supports("avx2");
+}
+
+class GoldenRender : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {
 protected:
     static void SetUpTestSuite()
     {
@@ -109,8 +119,11 @@ protected:
 
 TEST_P(GoldenRender, EveryOutputSampleMatchesTheRecord)
 {
-    const std::string algorithm = GetParam();
-    const std::string output = folder + "/" + algorithm + ".wav";
+    const std::string algorithm = std::get<0>(GetParam());
+    const std::string instructionSet = std::get<1>(GetParam());
+    if (!processorRuns(instructionSet))
+        GTEST_SKIP() << "this processor has no " << instructionSet;
+    const std::string output = folder + "/" + algorithm + "-" + instructionSet + ".wav";
     golden::Record now;
     for (int channels : kChannelCounts)
         for (int rate : kRates)
@@ -125,7 +138,7 @@ TEST_P(GoldenRender, EveryOutputSampleMatchesTheRecord)
                                 "--algorithm \"" + algorithm + "\" --block " + std::to_string(block)
                                 + " " + kOtherControls + " " + settings + " "
                                 + inputPath(channels, rate) + " '" + output + "'";
-                            ASSERT_EQ(run(arguments), 0) << arguments;
+                            ASSERT_EQ(run(instructionSet, arguments), 0) << arguments;
                             now.emplace_back("filter=" + std::string(filter) + " punch=" + punch
                                                  + " absorption=" + absorption + " channels="
                                                  + std::to_string(channels) + " rate="
@@ -139,11 +152,12 @@ TEST_P(GoldenRender, EveryOutputSampleMatchesTheRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAlgorithm, GoldenRender,
-                         ::testing::Values("Overdrive", "Clip Inferno", "Hot Valve", "Ultracrunch",
-                                           "Bit Reducer", "TurboFuzz", "RageClip", "Brutal Bill",
-                                           "Quadrafuzz"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         ::testing::Combine(::testing::Values("Overdrive", "Clip Inferno", "Hot Valve", "Ultracrunch",
+                                                              "Bit Reducer", "TurboFuzz", "RageClip", "Brutal Bill",
+                                                              "Quadrafuzz"),
+                                            ::testing::Values("sse2", "avx2")),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, const char*>>& info) {
+                             std::string name = std::get<0>(info.param);
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-                             return name;
+                             return name + "_" + std::get<1>(info.param);
                          });
