@@ -160,16 +160,6 @@ public:
         return x;
     }
 
-    // One sample in, two samples out at twice the rate, as HalfBandAllpassStage::upsample.
-    AllpassLanes upsample(float x) { return run(AllpassLanes{x, x, 0.0f, 0.0f}); }
-
-    // As HalfBandAllpassStage::downsample.
-    float downsample(float first, float second)
-    {
-        const AllpassLanes y = run(AllpassLanes{second, first, 0.0f, 0.0f});
-        return 0.5f * (y[0] + y[1]);
-    }
-
 private:
     typedef std::int32_t SelectionMask __attribute__((vector_size(16)));
     static constexpr int kPairs = NumCoefficients / 2;
@@ -283,7 +273,7 @@ private:
     int firstChannel;
 };
 
-// The engine's chunk and the caller-owned scratch that holds it at four times the rate.
+// A chunk of the engine's size and a caller's scratch that holds it at four times the rate.
 constexpr int kOversamplingMaxChunk = 64;
 constexpr int kOversamplingScratchSize = kKernelOversampling * kOversamplingMaxChunk;
 

@@ -29,21 +29,6 @@ void LadderFilter::setDrive(float amount)
     drive = positive < kMaxDrive ? positive : kMaxDrive;
 }
 
-void LadderFilter::processPair(LadderFilter& left, LadderFilter& right, float& xLeft, float& xRight)
-{
-    if (left.mode != right.mode) {
-        xLeft = left.process(xLeft);
-        xRight = right.process(xRight);
-        return;
-    }
-    LadderFilter* const filters[2] = {&left, &right};
-    LadderFilterLanes lanes(filters, 2);
-    const FloatLanes y = lanes.process(FloatLanes{xLeft, xRight, 0.0f, 0.0f});
-    lanes.store();
-    xLeft = y[0];
-    xRight = y[1];
-}
-
 namespace {
 
 FloatLanes lanesOf(const LadderFilter* const* filters, int count, float LadderFilter::*member)

@@ -67,10 +67,6 @@ public:
         return 0.25f * sum;
     }
 
-    // One sample through each of two ladders (the left and right channel), both in one pass of
-    // SIMD lanes (see LadderFilterLanes); ladders in different output modes run one after the other.
-    static void processPair(LadderFilter& left, LadderFilter& right, float& xLeft, float& xRight);
-
 private:
     friend class LadderFilterLanes;
 

@@ -86,10 +86,13 @@ void expectPathsMatchStage(double transitionWidth)
         float first = 0.0f;
         float second = 0.0f;
         reference.upsample(input[i], first, second);
-        const AllpassLanes up = paths.upsample(input[i]);
+        // Path 0 in lane 0, path 1 in lane 1: upsampling feeds both the input.
+        const AllpassLanes up = paths.run(AllpassLanes{input[i], input[i], 0.0f, 0.0f});
         ASSERT_EQ(up[0], first) << i;
         ASSERT_EQ(up[1], second) << i;
-        ASSERT_EQ(paths.downsample(first, 0.5f * second), reference.downsample(first, 0.5f * second)) << i;
+        // Downsampling feeds path 0 the second value and path 1 the first, and averages the paths.
+        const AllpassLanes down = paths.run(AllpassLanes{0.5f * second, first, 0.0f, 0.0f});
+        ASSERT_EQ(0.5f * (down[0] + down[1]), reference.downsample(first, 0.5f * second)) << i;
     }
     paths.store(lanes);
     float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;

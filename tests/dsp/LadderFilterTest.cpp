@@ -182,32 +182,55 @@ TEST(LadderFilter, InitKeepsThePoleStates)
     EXPECT_GT(filter.process(0.0f), 0.5f);
 }
 
-// The paired form must give exactly what two separate ladders give, in every output mode, and
-// also when the two ladders are in different modes.
-TEST(LadderFilter, PairMatchesTwoSeparateLaddersExactly)
+// Two ladders side by side in lanes, their samples whole or taken apart into substeps, give exactly
+// what two separate ladders give, in every output mode, with the cut-off moving every sample; one
+// lane leaves a second ladder untouched.
+TEST(LadderFilterLanes, MatchTwoSeparateLaddersExactly)
 {
-    for (int mode = LadderFilter::kLowpass24; mode <= LadderFilter::kHighpass12 + 1; ++mode) {
-        const int rightMode = mode == LadderFilter::kHighpass12 + 1 ? LadderFilter::kBandpass24 : mode;
+    for (int mode = LadderFilter::kLowpass24; mode <= LadderFilter::kHighpass12; ++mode) {
         LadderFilter aloneL = makeFilter(48000.0, mode, 900.0f, 1.1f, 2.0f);
-        LadderFilter aloneR = makeFilter(48000.0, rightMode, 900.0f, 1.1f, 2.0f);
+        LadderFilter aloneR = makeFilter(48000.0, mode, 900.0f, 1.1f, 2.0f);
         LadderFilter pairL = aloneL;
         LadderFilter pairR = aloneR;
+        LadderFilter* filters[2] = {&pairL, &pairR};
+        LadderFilterLanes lanes(filters, 2);
         for (int n = 0; n < 4000; ++n) {
             // Loud enough to reach the saturator's clamp; the cut-off moves every sample.
             const float xL = 2.5f * static_cast<float>(std::sin(0.013 * n));
             const float xR = 0.7f * static_cast<float>(std::sin(0.031 * n + 1.0));
             const float hz = 300.0f + 40.0f * static_cast<float>(n % 50);
-            for (LadderFilter* f : {&aloneL, &aloneR, &pairL, &pairR})
+            const float resonance = 0.5f + 0.01f * static_cast<float>(n % 80);
+            for (LadderFilter* f : {&aloneL, &aloneR}) {
                 f->setCutoff(hz);
-            const float expectedL = aloneL.process(xL);
-            const float expectedR = aloneR.process(xR);
-            float yL = xL;
-            float yR = xR;
-            LadderFilter::processPair(pairL, pairR, yL, yR);
-            ASSERT_EQ(yL, expectedL) << "mode " << mode << " sample " << n;
-            ASSERT_EQ(yR, expectedR) << "mode " << mode << " sample " << n;
+                f->setResonance(resonance);
+            }
+            lanes.tune(hz, resonance);
+            FloatLanes y;
+            if (n % 2 == 0) {
+                y = lanes.process(FloatLanes{xL, xR, 0.0f, 0.0f});
+            } else {
+                lanes.begin(FloatLanes{xL, xR, 0.0f, 0.0f});
+                for (int i = 0; i < LadderFilterLanes::kSubSteps; ++i)
+                    lanes.substep(i);
+                y = lanes.end();
+            }
+            ASSERT_EQ(y[0], aloneL.process(xL)) << "mode " << mode << " sample " << n;
+            ASSERT_EQ(y[1], aloneR.process(xR)) << "mode " << mode << " sample " << n;
         }
+        lanes.store();
+        EXPECT_EQ(pairL.process(0.3f), aloneL.process(0.3f));
+        EXPECT_EQ(pairR.process(0.3f), aloneR.process(0.3f));
+        EXPECT_EQ(pairR.cutoffHz(), aloneR.cutoffHz());
     }
+    LadderFilter used = makeFilter(48000.0, LadderFilter::kLowpass24, 900.0f, 1.1f, 2.0f);
+    LadderFilter untouched = used;
+    const LadderFilter fresh = used;
+    LadderFilter* one[1] = {&used};
+    LadderFilterLanes single(one, 1);
+    single.process(FloatLanes{1.0f, 1.0f, 0.0f, 0.0f});
+    single.store();
+    EXPECT_NE(used.process(0.0f), LadderFilter(fresh).process(0.0f));
+    EXPECT_EQ(untouched.process(0.5f), LadderFilter(fresh).process(0.5f));
 }
 
 } // namespace
