@@ -23,6 +23,11 @@ namespace scorchwire {
 // Optionally, a block that can run both channels side by side in SIMD lanes offers
 //   class PairRun           PairRun(Kernel& left, Kernel& right), FloatLanes step(FloatLanes)
 //                           (lane 0 left, lane 1 right), store(); with the results of a Run of each.
+//                           It may also run a host sample's four oversampled values as a pipeline,
+//                           quarter(current, previous, j) and finish(last) (see ClipInfernoStage).
+// and a block's Run may take its sample apart into begin(float), quarter(int) for 0 ... 3 and
+// float end() (see QuadrafuzzStage), or come with a WideRun for 256-bit registers; the engine runs
+// independent work between the parts. Every form gives the results of process().
 template <typename Kernel, typename = void>
 struct IsDistortionKernel : std::false_type {};
 

@@ -13,6 +13,12 @@
 #include <cstdint>
 #include <utility>
 
+#if defined(__x86_64__)
+#define SCORCHWIRE_AVX2_LOOP __attribute__((target("avx2"), flatten))
+#else
+#define SCORCHWIRE_AVX2_LOOP __attribute__((flatten)) // never chosen: processorSupports says no
+#endif
+
 namespace scorchwire {
 
 // The sound, in its fixed order: pre-filter -> the selected algorithm -> Punch -> Absorption ->
@@ -54,14 +60,15 @@ private:
     template <size_t Algorithm, int Channels, bool Wide>
     void runSamples(const ParameterSnapshot& controls, const float* inL, const float* inR, float* left, float* right,
                     int32_t n);
-    // runSamples with every stage inlined, compiled once for each instruction set.
+    // runSamples with every stage inlined, compiled once for each instruction set. Nothing but
+    // these loops is built for AVX2, so no other code can end up with its instructions; AVX2 does
+    // not bring fused multiply-add, which would round differently.
     template <size_t Algorithm, int Channels>
     __attribute__((flatten)) static void runSamplesSse2(SignalChain&, const ParameterSnapshot&, const float*,
                                                         const float*, float*, float*, int32_t);
     template <size_t Algorithm, int Channels>
-    __attribute__((target("avx2"), flatten)) static void runSamplesAvx2(SignalChain&, const ParameterSnapshot&,
-                                                                        const float*, const float*, float*, float*,
-                                                                        int32_t);
+    SCORCHWIRE_AVX2_LOOP static void runSamplesAvx2(SignalChain&, const ParameterSnapshot&, const float*,
+                                                    const float*, float*, float*, int32_t);
     static const SampleLoops& loopsFor(InstructionSet set);
     template <size_t... Algorithm>
     static constexpr SampleLoops sse2Loops(std::index_sequence<Algorithm...>);
