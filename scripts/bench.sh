@@ -3,8 +3,8 @@
 #   1. every heavy stage alone beside the bound its arithmetic sets (bench/StageBench.cpp);
 #   2. every algorithm at drive 0.7, alone and with the full chain (LP24 pre-filter, Punch 0.5,
 #      Absorption 0.3), through scorchwire-render --bench on a 10 s stereo 48 kHz guitar phrase: ns per
-#      stereo frame (the median of seven passes) and the real-time factor (208 ns = 100x), on the
-#      instruction set the plug-in chooses and on the SSE2 fallback;
+#      stereo frame (the lowest of three runs, each the median of seven passes) and the real-time
+#      factor (208 ns = 100x), on the instruction set the plug-in chooses and on the SSE2 fallback;
 #   3. ZamTube (Debian's zam-plugins) through the same tool on the same clip.
 # Timings are only as quiet as the machine: the load average is printed before and after.
 #
@@ -76,6 +76,16 @@ slowest_stage() {
 
 # 2. The algorithms, 3. ZamTube.
 ns_of() { sed -n 's/.*ns_per_frame=\([0-9.]*\).*/\1/p'; }
+# The lowest of three runs of the render tool, each the median of its seven passes: on a shared
+# machine the neighbours only ever add time, and they come and go over seconds.
+fastest_of_three() {
+  local best="" ns
+  for _ in 1 2 3; do
+    ns=$("$@" | ns_of)
+    best=$(awk -v a="$ns" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
+  done
+  echo "$best"
+}
 times_realtime() { awk -v ns="$1" 'BEGIN { printf "%5.0fx", 1e9 / 48000 / ns }'; }
 
 echo "Algorithms at drive 0.7, ns per stereo frame at 48 kHz (x real time); chain = LP24 + Punch 0.5 +"
@@ -85,10 +95,10 @@ algorithms=("Overdrive" "Clip Inferno" "Hot Valve" "Ultracrunch" "Bit Reducer" "
             "Brutal Bill" "Quadrafuzz")
 chain=(--set "filtertype=0.25" --set "Punch=0.5" --set "Absorption=0.3")
 for a in "${algorithms[@]}"; do
-  alone=$("$render" --algorithm "$a" --set "Disto Param1=0.7" --bench "$clip" | ns_of)
-  full=$("$render" --algorithm "$a" --set "Disto Param1=0.7" "${chain[@]}" --bench "$clip" | ns_of)
-  fallback=$(SCORCHWIRE_INSTRUCTION_SET=sse2 "$render" --algorithm "$a" --set "Disto Param1=0.7" "${chain[@]}" \
-             --bench "$clip" | ns_of)
+  alone=$(fastest_of_three "$render" --algorithm "$a" --set "Disto Param1=0.7" --bench "$clip")
+  full=$(fastest_of_three "$render" --algorithm "$a" --set "Disto Param1=0.7" "${chain[@]}" --bench "$clip")
+  fallback=$(fastest_of_three env SCORCHWIRE_INSTRUCTION_SET=sse2 "$render" --algorithm "$a" \
+             --set "Disto Param1=0.7" "${chain[@]}" --bench "$clip")
   slowest=$(slowest_stage "$a")
   printf "  %-13s %8.1f (%s) %8.1f (%s) %8.1f (%s) %14.2f\n" "$a" "$alone" "$(times_realtime "$alone")" \
     "$full" "$(times_realtime "$full")" "$fallback" "$(times_realtime "$fallback")" \
@@ -96,7 +106,7 @@ for a in "${algorithms[@]}"; do
 done
 zamtube=/usr/lib/vst3/ZamTube.vst3
 if [ -d "$zamtube" ]; then
-  zam=$("$render" --plugin "$zamtube" --bench "$clip" | ns_of)
+  zam=$(fastest_of_three "$render" --plugin "$zamtube" --bench "$clip")
   printf "  %-13s %8.1f (%s)   (zam-plugins, through the same tool, default settings)\n" "ZamTube" "$zam" \
     "$(times_realtime "$zam")"
 fi
