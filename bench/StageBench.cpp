@@ -125,8 +125,8 @@ struct CriticalPath {
 ParameterSnapshot defaultControls()
 {
     ParameterSnapshot controls;
-    for (const ParameterSpec& spec : kParameterTable)
-        controls.values[spec.id] = static_cast<float>(spec.defaultValue);
+    for (const ParameterSpec& parameter : kParameterTable)
+        controls.values[parameter.id] = static_cast<float>(parameter.defaultValue);
     return controls;
 }
 

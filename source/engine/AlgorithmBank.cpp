@@ -51,10 +51,10 @@ AlgorithmBank::AlgorithmBank()
     upsampler.setChannels(2);
     downsampler.setChannels(2);
     ParameterSnapshot defaults;
-    for (const ParameterSpec& spec : kParameterTable) {
-        defaults.values[spec.id] = static_cast<float>(spec.defaultValue);
-        if (spec.role == ParameterRole::kernelControl)
-            defaults.changes |= 1u << spec.id;
+    for (const ParameterSpec& parameter : kParameterTable) {
+        defaults.values[parameter.id] = static_cast<float>(parameter.defaultValue);
+        if (parameter.role == ParameterRole::kernelControl)
+            defaults.changes |= 1u << parameter.id;
     }
     applyControls(defaults);
 }

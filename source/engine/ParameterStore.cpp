@@ -11,8 +11,8 @@ static_assert(kNumParameters <= 32, "one bit per parameter in a snapshot's chang
 
 ParameterStore::ParameterStore()
 {
-    for (const ParameterSpec& spec : kParameterTable)
-        values[spec.id].store(static_cast<float>(spec.defaultValue), std::memory_order_relaxed);
+    for (const ParameterSpec& parameter : kParameterTable)
+        values[parameter.id].store(static_cast<float>(parameter.defaultValue), std::memory_order_relaxed);
 }
 
 bool ParameterStore::mustBeActedOn(int32_t id, double value) const

@@ -137,11 +137,11 @@ void writeScalePoints(std::ostream& out, const char* const* labels, int32_t coun
 void writeControlPort(std::ostream& out, uint32_t index)
 {
     const ControlPort& port = kControlPorts[index];
-    const ParameterSpec& spec = kParameterTable[port.parameter];
+    const ParameterSpec& entry = kParameterTable[port.parameter];
     out << "    [\n        a lv2:InputPort, lv2:ControlPort ;\n        lv2:index " << index
         << " ;\n        lv2:symbol " << quoted(port.symbol) << " ;\n        lv2:name "
         << quoted(port.parameter == kBypass ? "Enabled" : kParameterLabels[port.parameter])
-        << " ;\n        lv2:default " << number(portValue(port.parameter, spec.defaultValue))
+        << " ;\n        lv2:default " << number(portValue(port.parameter, entry.defaultValue))
         << " ;\n        lv2:minimum 0.0 ;\n        lv2:maximum 1.0";
     switch (port.parameter) {
     case kFilterType: writeScalePoints(out, kFilterTypeNames, kNumFilterTypes); break;

@@ -95,9 +95,9 @@ std::string asLv2Settings(const std::string& values)
             end = values.size();
         const std::string pair = values.substr(start, end - start);
         const size_t equals = pair.find('=');
-        for (const scorchwire::ParameterSpec& spec : scorchwire::kParameterTable)
-            if (pair.substr(0, equals) == spec.title && scorchwire::kParameterLabels[spec.id])
-                lv2 += std::string(scorchwire::kParameterLabels[spec.id]) + pair.substr(equals) + ";";
+        for (const scorchwire::ParameterSpec& parameter : scorchwire::kParameterTable)
+            if (pair.substr(0, equals) == parameter.title && scorchwire::kParameterLabels[parameter.id])
+                lv2 += std::string(scorchwire::kParameterLabels[parameter.id]) + pair.substr(equals) + ";";
         start = end + 1;
     }
     return lv2;
@@ -284,10 +284,10 @@ protected:
         serd_free(decoded);
         ASSERT_TRUE(scorchwire::processor_state::isWellFormed(bytes.data(), bytes.size()));
         const auto contents = scorchwire::processor_state::read(bytes.data(), bytes.size());
-        for (const scorchwire::ParameterSpec& spec : scorchwire::kParameterTable) {
-            if (settings.count(spec.title)) {
-                EXPECT_EQ(contents.values[spec.id], static_cast<double>(static_cast<float>(settings.at(spec.title))))
-                    << spec.title << " in the saved state";
+        for (const scorchwire::ParameterSpec& parameter : scorchwire::kParameterTable) {
+            if (settings.count(parameter.title)) {
+                EXPECT_EQ(contents.values[parameter.id], static_cast<double>(static_cast<float>(settings.at(parameter.title))))
+                    << parameter.title << " in the saved state";
             }
         }
     }
