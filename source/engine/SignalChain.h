@@ -28,8 +28,8 @@ namespace scorchwire {
 // The stages run together, one sample at a time, rather than one after the other over the block:
 // each stage is a chain of dependent operations (the pre-filter's ladder above all), and with the
 // next sample's pre-filter issued before this sample's later stages, the processor overlaps them, so
-// that a block costs about its slowest stage instead of the sum. Every stage does the same
-// operations in the same order as on its own, so the samples are the same.
+// that a block costs about the stages' operations rather than the sum of their waiting. Every stage
+// does the same operations in the same order as on its own, so the samples are the same.
 class SignalChain {
 public:
     // Main thread, at activation. Allocates (the fade tables). Chooses the instruction set (see
