@@ -27,6 +27,37 @@ struct BiquadSection {
     }
 };
 
+// One lane of sections that run side by side, as a section of its own, and back.
+template <typename Lanes>
+BiquadSection<double> laneOf(const BiquadSection<Lanes>& lanes, int lane)
+{
+    BiquadSection<double> section;
+    section.b0 = lanes.b0[lane];
+    section.b1 = lanes.b1[lane];
+    section.b2 = lanes.b2[lane];
+    section.a1 = lanes.a1[lane];
+    section.a2 = lanes.a2[lane];
+    section.x1 = lanes.x1[lane];
+    section.x2 = lanes.x2[lane];
+    section.y1 = lanes.y1[lane];
+    section.y2 = lanes.y2[lane];
+    return section;
+}
+
+template <typename Lanes>
+void setLane(BiquadSection<Lanes>& lanes, int lane, const BiquadSection<double>& section)
+{
+    lanes.b0[lane] = section.b0;
+    lanes.b1[lane] = section.b1;
+    lanes.b2[lane] = section.b2;
+    lanes.a1[lane] = section.a1;
+    lanes.a2[lane] = section.a2;
+    lanes.x1[lane] = section.x1;
+    lanes.x2[lane] = section.x2;
+    lanes.y1[lane] = section.y1;
+    lanes.y2[lane] = section.y2;
+}
+
 // Second-order filter section in double precision, used to split an oversampled signal into bands.
 // Frequencies are given as a fraction of the Nyquist frequency and clamped to [0, 1]. Until a design
 // call every coefficient is 0, so the section outputs silence.

@@ -38,31 +38,9 @@ constexpr float kInitialControls[QuadrafuzzStage::kControlCount] = { 0.0f, 0.8f,
 BiquadSection<DoublePair> pairOf(const BiquadSection<double>& first, const BiquadSection<double>& second)
 {
     BiquadSection<DoublePair> pair;
-    pair.b0 = DoublePair{first.b0, second.b0};
-    pair.b1 = DoublePair{first.b1, second.b1};
-    pair.b2 = DoublePair{first.b2, second.b2};
-    pair.a1 = DoublePair{first.a1, second.a1};
-    pair.a2 = DoublePair{first.a2, second.a2};
-    pair.x1 = DoublePair{first.x1, second.x1};
-    pair.x2 = DoublePair{first.x2, second.x2};
-    pair.y1 = DoublePair{first.y1, second.y1};
-    pair.y2 = DoublePair{first.y2, second.y2};
+    setLane(pair, 0, first);
+    setLane(pair, 1, second);
     return pair;
-}
-
-BiquadSection<double> laneOf(const BiquadSection<DoublePair>& pair, int lane)
-{
-    BiquadSection<double> section;
-    section.b0 = pair.b0[lane];
-    section.b1 = pair.b1[lane];
-    section.b2 = pair.b2[lane];
-    section.a1 = pair.a1[lane];
-    section.a2 = pair.a2[lane];
-    section.x1 = pair.x1[lane];
-    section.x2 = pair.x2[lane];
-    section.y1 = pair.y1[lane];
-    section.y2 = pair.y2[lane];
-    return section;
 }
 
 } // namespace
@@ -133,35 +111,14 @@ void QuadrafuzzStage::PairedBands::store(std::array<BandBiquad, kBandCount>& ban
 
 void QuadrafuzzStage::WideBands::load(const std::array<BandBiquad, kBandCount>& bands)
 {
-    for (int b = 0; b < kBandCount; ++b) {
-        const BiquadSection<double>& section = bands[b].section();
-        all.b0[b] = section.b0;
-        all.b1[b] = section.b1;
-        all.b2[b] = section.b2;
-        all.a1[b] = section.a1;
-        all.a2[b] = section.a2;
-        all.x1[b] = section.x1;
-        all.x2[b] = section.x2;
-        all.y1[b] = section.y1;
-        all.y2[b] = section.y2;
-    }
+    for (int b = 0; b < kBandCount; ++b)
+        setLane(all, b, bands[b].section());
 }
 
 void QuadrafuzzStage::WideBands::store(std::array<BandBiquad, kBandCount>& bands) const
 {
-    for (int b = 0; b < kBandCount; ++b) {
-        BiquadSection<double> section;
-        section.b0 = all.b0[b];
-        section.b1 = all.b1[b];
-        section.b2 = all.b2[b];
-        section.a1 = all.a1[b];
-        section.a2 = all.a2[b];
-        section.x1 = all.x1[b];
-        section.x2 = all.x2[b];
-        section.y1 = all.y1[b];
-        section.y2 = all.y2[b];
-        bands[b].setSection(section);
-    }
+    for (int b = 0; b < kBandCount; ++b)
+        bands[b].setSection(laneOf(all, b));
 }
 
 template <typename Bands>
