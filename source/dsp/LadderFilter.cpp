@@ -13,52 +13,43 @@ void LadderFilter::init(float sampleRate)
 
     rate = sampleRate > 0.0f ? sampleRate : kDefaultRate;
     period4 = 0.25f / rate;
-    g = 1.0f;
-    previousInput = 0.0f;
-    mode = kLowpass24;
-    resonance = 1.0f;
+    core.g = 1.0f;
+    core.previousInput = 0.0f;
+    core.mode = kLowpass24;
+    core.resonance = 1.0f;
     setCutoff(kInitialCutoff);
-    resonance = kInitialResonance;
-    feedbackMix = kInitialFeedbackMix;
-    drive = kInitialDrive;
+    core.resonance = kInitialResonance;
+    core.feedbackMix = kInitialFeedbackMix;
+    core.drive = kInitialDrive;
 }
 
 void LadderFilter::setDrive(float amount)
 {
     const float positive = amount > 0.0f ? amount : 0.0f;
-    drive = positive < kMaxDrive ? positive : kMaxDrive;
+    core.drive = positive < kMaxDrive ? positive : kMaxDrive;
 }
-
-namespace {
-
-FloatLanes lanesOf(const LadderFilter* const* filters, int count, float LadderFilter::*member)
-{
-    const float a = filters[0]->*member;
-    const float b = count > 1 ? filters[1]->*member : a;
-    return FloatLanes{a, b, a, a};
-}
-
-} // namespace
 
 LadderFilterLanes::LadderFilterLanes(LadderFilter* const* filters, int count)
-    : first(*filters[0]), second(count > 1 ? filters[1] : nullptr), mode(filters[0]->mode),
-      cutoff{filters[0]->cutoff, second ? second->cutoff : 0.0f}
+    : first(*filters[0]), second(count > 1 ? filters[1] : nullptr), cutoff{first.cutoff, second ? second->cutoff : 0.0f}
 {
-    const int n = second ? 2 : 1;
-    drive = lanesOf(filters, n, &LadderFilter::drive);
-    feedbackMix = lanesOf(filters, n, &LadderFilter::feedbackMix);
-    resonance = lanesOf(filters, n, &LadderFilter::resonance);
-    compensation = lanesOf(filters, n, &LadderFilter::compensation);
-    g = lanesOf(filters, n, &LadderFilter::g);
-    t0 = lanesOf(filters, n, &LadderFilter::t0);
-    t1 = lanesOf(filters, n, &LadderFilter::t1);
-    t2 = lanesOf(filters, n, &LadderFilter::t2);
-    t3 = lanesOf(filters, n, &LadderFilter::t3);
-    s1 = lanesOf(filters, n, &LadderFilter::s1);
-    s2 = lanesOf(filters, n, &LadderFilter::s2);
-    s3 = lanesOf(filters, n, &LadderFilter::s3);
-    s4 = lanesOf(filters, n, &LadderFilter::s4);
-    previousInput = lanesOf(filters, n, &LadderFilter::previousInput);
+    const LadderFilter::Core<float>& a = first.core;
+    const LadderFilter::Core<float>& b = second ? second->core : a;
+    const auto lanes = [](float left, float right) { return FloatLanes{left, right, left, left}; };
+    core.drive = lanes(a.drive, b.drive);
+    core.feedbackMix = lanes(a.feedbackMix, b.feedbackMix);
+    core.resonance = lanes(a.resonance, b.resonance);
+    core.compensation = lanes(a.compensation, b.compensation);
+    core.g = lanes(a.g, b.g);
+    core.t0 = lanes(a.t0, b.t0);
+    core.t1 = lanes(a.t1, b.t1);
+    core.t2 = lanes(a.t2, b.t2);
+    core.t3 = lanes(a.t3, b.t3);
+    core.s1 = lanes(a.s1, b.s1);
+    core.s2 = lanes(a.s2, b.s2);
+    core.s3 = lanes(a.s3, b.s3);
+    core.s4 = lanes(a.s4, b.s4);
+    core.previousInput = lanes(a.previousInput, b.previousInput);
+    core.mode = a.mode;
 }
 
 void LadderFilterLanes::store() const
@@ -67,12 +58,13 @@ void LadderFilterLanes::store() const
     for (int lane = 0; lane < 2 && filters[lane]; ++lane) {
         LadderFilter& f = *filters[lane];
         f.cutoff = cutoff[lane];
-        f.g = g[lane];
-        f.compensation = compensation[lane];
-        f.resonance = resonance[lane];
-        f.t0 = t0[lane]; f.t1 = t1[lane]; f.t2 = t2[lane]; f.t3 = t3[lane];
-        f.s1 = s1[lane]; f.s2 = s2[lane]; f.s3 = s3[lane]; f.s4 = s4[lane];
-        f.previousInput = previousInput[lane];
+        LadderFilter::Core<float>& c = f.core;
+        c.g = core.g[lane];
+        c.compensation = core.compensation[lane];
+        c.resonance = core.resonance[lane];
+        c.t0 = core.t0[lane]; c.t1 = core.t1[lane]; c.t2 = core.t2[lane]; c.t3 = core.t3[lane];
+        c.s1 = core.s1[lane]; c.s2 = core.s2[lane]; c.s3 = core.s3[lane]; c.s4 = core.s4[lane];
+        c.previousInput = core.previousInput[lane];
     }
 }
 

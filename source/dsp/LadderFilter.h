@@ -28,31 +28,59 @@ public:
     {
         const Tuning tuning = tuningFor(hz);
         cutoff = tuning.cutoff;
-        g = tuning.g;
-        compensation = tuning.compensation;
+        core.g = tuning.g;
+        core.compensation = tuning.compensation;
     }
 
     // 0 .. 1.8; 1 is the edge of self-oscillation.
-    void setResonance(float amount) { resonance = resonanceFor(amount); }
+    void setResonance(float amount) { core.resonance = resonanceFor(amount); }
 
     // Input gain, 0 .. 4.
     void setDrive(float amount);
 
-    void setMode(Mode outputMode) { mode = outputMode; }
+    void setMode(Mode outputMode) { core.mode = outputMode; }
 
     // The cut-off in use after clamping.
     float cutoffHz() const { return cutoff; }
 
     float process(float x)
     {
-        const float driven = x * drive;
-        const float towardsPrevious = previousInput - driven;
-        const float feedforward = feedbackMix * driven;
-        float sum = 0.0f;
-        for (int i = 0; i < kSubSteps; ++i) {
+        core.begin(x);
+        for (int i = 0; i < kSubSteps; ++i)
+            core.substep(i);
+        return core.end();
+    }
+
+    // The ladder's arithmetic, written once for one ladder (float) and for several side by side in
+    // SIMD lanes (FloatLanes): a sample is begin(), the substeps 0 ... kSubSteps - 1 in order, and
+    // end().
+    template <typename T>
+    struct Core {
+        T drive{};
+        T feedbackMix{};
+        T resonance{};
+        T compensation{};
+        T g{};
+        T t0{}, t1{}, t2{}, t3{};
+        T s1{}, s2{}, s3{}, s4{};
+        T previousInput{};
+        Mode mode = kLowpass24;
+        // Within a sample.
+        T driven{}, towardsPrevious{}, feedforward{}, sum{};
+
+        void begin(T x)
+        {
+            driven = x * drive;
+            towardsPrevious = previousInput - driven;
+            feedforward = feedbackMix * driven;
+            sum = T{};
+        }
+
+        void substep(int i)
+        {
             const float fraction = static_cast<float>(i) * 0.25f;
-            const float u = (feedforward - s4) * resonance * compensation + (driven + towardsPrevious * fraction);
-            const float t = saturate(u);
+            const T u = (feedforward - s4) * resonance * compensation + (driven + towardsPrevious * fraction);
+            const T t = saturate(u);
             s1 = (kPreviousWeight * t0 + kCurrentWeight * t - s1) * g + s1;
             t0 = t;
             s2 = (kPreviousWeight * t1 + kCurrentWeight * s1 - s2) * g + s2;
@@ -61,11 +89,23 @@ public:
             t2 = s2;
             s4 = (kPreviousWeight * t3 + kCurrentWeight * s3 - s4) * g + s4;
             t3 = s3;
-            sum += output(driven);
+            switch (mode) {
+            case kLowpass24: sum += s4; break;
+            case kLowpass12: sum += s2; break;
+            case kBandpass24: sum += 4.0f * (s4 + s2) - 8.0f * s3; break;
+            case kBandpass12: sum += 2.0f * (s1 - s2); break;
+            case kHighpass24: sum += driven + s4 + 6.0f * s2 - 4.0f * (s3 + s1); break;
+            case kHighpass12: sum += driven + s2 - 2.0f * s1; break;
+            default: break;
+            }
         }
-        previousInput = driven;
-        return 0.25f * sum;
-    }
+
+        T end()
+        {
+            previousInput = driven;
+            return 0.25f * sum;
+        }
+    };
 
 private:
     friend class LadderFilterLanes;
@@ -113,48 +153,45 @@ private:
     static constexpr float kCurrentWeight = 0.7692308f;
 
     // Rational tanh approximation u (27 + u^2) / (27 + 9 u^2): tanh's slope at 0, and exactly +-1
-    // at +-3 where the clamp takes over, so the curve stays continuous.
-    static float saturate(float u)
+    // at +-3 where the clamp takes over, so the curve stays continuous. NaN stays NaN.
+    template <typename T>
+    static T saturate(T u)
+    {
+        const T u2 = u * u;
+        return clampBeyondThree(u, (u2 + 27.0f) * u / (9.0f * u2 + 27.0f));
+    }
+
+    static float clampBeyondThree(float u, float curve)
     {
         if (u > 3.0f)
             return 1.0f;
         if (u < -3.0f)
             return -1.0f;
-        const float u2 = u * u;
-        return (u2 + 27.0f) * u / (9.0f * u2 + 27.0f);
+        return curve;
     }
 
-    float output(float driven) const
+    // The choice is made of masks ready before the curve's division ends, so that it adds only two
+    // bit operations to the ladder's chain of dependent steps.
+    static FloatLanes clampBeyondThree(FloatLanes u, FloatLanes curve)
     {
-        switch (mode) {
-        case kLowpass24: return s4;
-        case kLowpass12: return s2;
-        case kBandpass24: return 4.0f * (s4 + s2) - 8.0f * s3;
-        case kBandpass12: return 2.0f * (s1 - s2);
-        case kHighpass24: return driven + s4 + 6.0f * s2 - 4.0f * (s3 + s1);
-        case kHighpass12: return driven + s2 - 2.0f * s1;
-        default: return 0.0f;
-        }
+        constexpr FloatLanes kLimit = {3.0f, 3.0f, 3.0f, 3.0f};
+        constexpr FloatLanes kPlusOne = {1.0f, 1.0f, 1.0f, 1.0f};
+        const BitsQuad above = u > kLimit;
+        const BitsQuad below = u < -kLimit;
+        const BitsQuad clamped = (above & reinterpret_cast<BitsQuad>(kPlusOne)) | (below & reinterpret_cast<BitsQuad>(-kPlusOne));
+        return reinterpret_cast<FloatLanes>((reinterpret_cast<BitsQuad>(curve) & ~(above | below)) | clamped);
     }
 
     float rate = kDefaultRate;
     float period4 = 0.25f / kDefaultRate;
-    float g = 1.0f;
-    float t0 = 0.0f, t1 = 0.0f, t2 = 0.0f, t3 = 0.0f;
-    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
-    float resonance = 0.8f;
     float cutoff = 5000.0f;
-    float compensation = 1.0f;
-    float feedbackMix = 0.5f;
-    float drive = 0.5f;
-    float previousInput = 0.0f;
-    Mode mode = kLowpass24;
+    Core<float> core;
 };
 
 // One or two ladders (the left and right channel) side by side in SIMD lanes for a run of samples,
-// their states held in registers: construct (load), run samples, store. Each lane does exactly the
-// arithmetic of LadderFilter::process, so the results are the same; every lane runs in the first
-// ladder's output mode. The feedback loop is one long chain of dependent steps, so two channels cost
+// their states held in registers: construct (load), run samples, store. Both run LadderFilter::Core,
+// so each lane gives what LadderFilter::process gives; every lane runs in the first ladder's output
+// mode. The feedback loop is one long chain of dependent steps, so two channels cost
 // about what one does. A sample may also be taken apart into begin(), the four substeps and end(),
 // so that a caller can place independent work between the substeps for the processor to overlap
 // with that chain.
@@ -171,57 +208,17 @@ public:
     {
         const LadderFilter::Tuning tuning = first.tuningFor(hz);
         cutoff[0] = cutoff[1] = tuning.cutoff;
-        g = splat(tuning.g);
-        compensation = splat(tuning.compensation);
-        resonance = splat(LadderFilter::resonanceFor(amount));
+        core.g = splat(tuning.g);
+        core.compensation = splat(tuning.compensation);
+        core.resonance = splat(LadderFilter::resonanceFor(amount));
     }
 
-    void begin(FloatLanes x)
-    {
-        driven = x * drive;
-        towardsPrevious = previousInput - driven;
-        feedforward = feedbackMix * driven;
-        sum = splat(0.0f);
-    }
+    void begin(FloatLanes x) { core.begin(x); }
 
     // Substeps 0 ... kSubSteps - 1, in order.
-    void substep(int i)
-    {
-        const FloatLanes fraction = splat(static_cast<float>(i) * 0.25f);
-        const FloatLanes u = (feedforward - s4) * resonance * compensation + (driven + towardsPrevious * fraction);
-        const FloatLanes u2 = u * u;
-        const FloatLanes rational = (u2 + 27.0f) * u / (9.0f * u2 + 27.0f);
-        // saturate(): +-1 beyond +-3, else the rational curve (NaN stays NaN). The choice is made of
-        // masks ready before the division ends, so that it adds two bit operations to the chain.
-        const FloatLanes limit = splat(3.0f);
-        const BitsQuad above = u > limit;
-        const BitsQuad below = u < -limit;
-        const BitsQuad clamped = (above & bitsOf(1.0f)) | (below & bitsOf(-1.0f));
-        const FloatLanes t = reinterpret_cast<FloatLanes>((reinterpret_cast<BitsQuad>(rational) & ~(above | below)) | clamped);
-        s1 = (previousWeight * t0 + currentWeight * t - s1) * g + s1;
-        t0 = t;
-        s2 = (previousWeight * t1 + currentWeight * s1 - s2) * g + s2;
-        t1 = s1;
-        s3 = (previousWeight * t2 + currentWeight * s2 - s3) * g + s3;
-        t2 = s2;
-        s4 = (previousWeight * t3 + currentWeight * s3 - s4) * g + s4;
-        t3 = s3;
-        switch (mode) {
-        case LadderFilter::kLowpass24: sum += s4; break;
-        case LadderFilter::kLowpass12: sum += s2; break;
-        case LadderFilter::kBandpass24: sum += 4.0f * (s4 + s2) - 8.0f * s3; break;
-        case LadderFilter::kBandpass12: sum += 2.0f * (s1 - s2); break;
-        case LadderFilter::kHighpass24: sum += driven + s4 + 6.0f * s2 - 4.0f * (s3 + s1); break;
-        case LadderFilter::kHighpass12: sum += driven + s2 - 2.0f * s1; break;
-        default: sum += 0.0f; break;
-        }
-    }
+    void substep(int i) { core.substep(i); }
 
-    FloatLanes end()
-    {
-        previousInput = driven;
-        return 0.25f * sum;
-    }
+    FloatLanes end() { return core.end(); }
 
     FloatLanes process(FloatLanes x)
     {
@@ -236,17 +233,11 @@ public:
 
 private:
     static FloatLanes splat(float v) { return FloatLanes{v, v, v, v}; }
-    static BitsQuad bitsOf(float v) { return reinterpret_cast<BitsQuad>(splat(v)); }
 
     LadderFilter& first;
     LadderFilter* second;
-    LadderFilter::Mode mode;
     float cutoff[2];
-    FloatLanes drive, feedbackMix, resonance, compensation, g;
-    FloatLanes previousWeight = splat(LadderFilter::kPreviousWeight);
-    FloatLanes currentWeight = splat(LadderFilter::kCurrentWeight);
-    FloatLanes t0, t1, t2, t3, s1, s2, s3, s4, previousInput;
-    FloatLanes driven{}, towardsPrevious{}, feedforward{}, sum{};
+    LadderFilter::Core<FloatLanes> core;
 };
 
 } // namespace scorchwire

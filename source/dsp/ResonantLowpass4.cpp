@@ -7,27 +7,19 @@ void ResonantLowpass4::reset()
     *this = ResonantLowpass4();
 }
 
-namespace {
-
-FloatLanes lanesOf(const ResonantLowpass4& left, const ResonantLowpass4* right, float ResonantLowpass4::*member)
-{
-    const float a = left.*member;
-    const float b = right ? right->*member : a;
-    return FloatLanes{a, b, a, a};
-}
-
-} // namespace
-
 ResonantLowpass4Lanes::ResonantLowpass4Lanes(ResonantLowpass4* const* filters, int count)
     : first(*filters[0]), second(count > 1 ? filters[1] : nullptr), rr(first.rr), p(first.p), k(first.k)
 {
-    b0 = lanesOf(first, second, &ResonantLowpass4::b0);
-    b1 = lanesOf(first, second, &ResonantLowpass4::b1);
-    b2 = lanesOf(first, second, &ResonantLowpass4::b2);
-    b3 = lanesOf(first, second, &ResonantLowpass4::b3);
-    b4 = lanesOf(first, second, &ResonantLowpass4::b4);
-    previousB1 = lanesOf(first, second, &ResonantLowpass4::previousB1);
-    previousB2 = lanesOf(first, second, &ResonantLowpass4::previousB2);
+    const ResonantLowpass4::Cascade<float>& a = first.cascade;
+    const ResonantLowpass4::Cascade<float>& b = second ? second->cascade : a;
+    const auto lanes = [](float left, float right) { return FloatLanes{left, right, left, left}; };
+    cascade.b0 = lanes(a.b0, b.b0);
+    cascade.b1 = lanes(a.b1, b.b1);
+    cascade.b2 = lanes(a.b2, b.b2);
+    cascade.b3 = lanes(a.b3, b.b3);
+    cascade.b4 = lanes(a.b4, b.b4);
+    cascade.previousB1 = lanes(a.previousB1, b.previousB1);
+    cascade.previousB2 = lanes(a.previousB2, b.previousB2);
 }
 
 void ResonantLowpass4Lanes::store() const
@@ -38,13 +30,14 @@ void ResonantLowpass4Lanes::store() const
         f.rr = rr;
         f.p = p;
         f.k = k;
-        f.b0 = b0[lane];
-        f.b1 = b1[lane];
-        f.b2 = b2[lane];
-        f.b3 = b3[lane];
-        f.b4 = b4[lane];
-        f.previousB1 = previousB1[lane];
-        f.previousB2 = previousB2[lane];
+        ResonantLowpass4::Cascade<float>& c = f.cascade;
+        c.b0 = cascade.b0[lane];
+        c.b1 = cascade.b1[lane];
+        c.b2 = cascade.b2[lane];
+        c.b3 = cascade.b3[lane];
+        c.b4 = cascade.b4[lane];
+        c.previousB1 = cascade.previousB1[lane];
+        c.previousB2 = cascade.previousB2[lane];
     }
 }
 

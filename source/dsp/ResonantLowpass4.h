@@ -25,28 +25,39 @@ public:
         p = tuning.p;
         k = tuning.k;
         rr = tuning.rr;
-
         // A tiny positive noise keeps the poles away from denormal numbers.
-        float in = x + static_cast<float>(noise.next()) * kNoiseScale;
-        in = in - rr * b4;
-
-        previousB1 = b1;
-        b1 = (in + b0) * p - k * b1;
-        previousB2 = b2;
-        b2 = (b1 + previousB1) * p - k * b2;
-        const float previousB3 = b3;
-        b3 = (b2 + previousB2) * p - k * b3;
-        b4 = (b3 + previousB3) * p - k * b4;
-        b0 = in;
-
-        switch (mode) {
-        case kLowpass: return b4;
-        case kHighpass: return in - b4;
-        case kBandpass: return 3.0f * (b3 - b4);
-        case kBandpassMinusInput: return 3.0f * (b3 - b4) - in;
-        default: return 0.0f;
-        }
+        return cascade.step(mode, x + static_cast<float>(noise.next()) * kNoiseScale, p, k, rr);
     }
+
+    // The cascade's arithmetic, written once for one filter (float) and for several side by side in
+    // SIMD lanes (FloatLanes). in: the input with its noise.
+    template <typename T>
+    struct Cascade {
+        T b0{}, b1{}, b2{}, b3{}, b4{};
+        T previousB1{}, previousB2{};
+
+        T step(Mode mode, T in, float p, float k, float rr)
+        {
+            in = in - rr * b4;
+
+            previousB1 = b1;
+            b1 = (in + b0) * p - k * b1;
+            previousB2 = b2;
+            b2 = (b1 + previousB1) * p - k * b2;
+            const T previousB3 = b3;
+            b3 = (b2 + previousB2) * p - k * b3;
+            b4 = (b3 + previousB3) * p - k * b4;
+            b0 = in;
+
+            switch (mode) {
+            case kLowpass: return b4;
+            case kHighpass: return in - b4;
+            case kBandpass: return 3.0f * (b3 - b4);
+            case kBandpassMinusInput: return 3.0f * (b3 - b4) - in;
+            default: return T{};
+            }
+        }
+    };
 
     void reset();
 
@@ -77,20 +88,14 @@ private:
     float rr = 0.0f;
     float p = 0.0f;
     float k = 0.0f;
-    float b0 = 0.0f;
-    float b1 = 0.0f;
-    float b2 = 0.0f;
-    float b3 = 0.0f;
-    float b4 = 0.0f;
-    float previousB1 = 0.0f;
-    float previousB2 = 0.0f;
+    Cascade<float> cascade;
     NoiseGenerator noise;
 };
 
 // One or two of these filters (the left and right channel) side by side in SIMD lanes for a run of
-// samples, their states held in registers: construct (load), run samples, store. Each lane does
-// exactly the arithmetic of ResonantLowpass4::process with its own filter's noise, so the results
-// are the same.
+// samples, their states held in registers: construct (load), run samples, store. Both run
+// ResonantLowpass4::Cascade, each lane with its own filter's noise, so each lane gives what
+// ResonantLowpass4::process gives.
 class ResonantLowpass4Lanes {
 public:
     // filters[0 .. count - 1], count 1 or 2.
@@ -106,25 +111,7 @@ public:
         const float noiseRight = second ? static_cast<float>(second->noise.next()) : noiseLeft;
         const FloatLanes noise = FloatLanes{noiseLeft, noiseRight, noiseLeft, noiseLeft};
 
-        FloatLanes in = x + noise * ResonantLowpass4::kNoiseScale;
-        in = in - rr * b4;
-
-        previousB1 = b1;
-        b1 = (in + b0) * p - k * b1;
-        previousB2 = b2;
-        b2 = (b1 + previousB1) * p - k * b2;
-        const FloatLanes previousB3 = b3;
-        b3 = (b2 + previousB2) * p - k * b3;
-        b4 = (b3 + previousB3) * p - k * b4;
-        b0 = in;
-
-        switch (mode) {
-        case ResonantLowpass4::kLowpass: return b4;
-        case ResonantLowpass4::kHighpass: return in - b4;
-        case ResonantLowpass4::kBandpass: return 3.0f * (b3 - b4);
-        case ResonantLowpass4::kBandpassMinusInput: return 3.0f * (b3 - b4) - in;
-        default: return FloatLanes{};
-        }
+        return cascade.step(mode, x + noise * ResonantLowpass4::kNoiseScale, p, k, rr);
     }
 
     // Writes the states back into the filters.
@@ -134,7 +121,7 @@ private:
     ResonantLowpass4& first;
     ResonantLowpass4* second;
     float rr, p, k;
-    FloatLanes b0, b1, b2, b3, b4, previousB1, previousB2;
+    ResonantLowpass4::Cascade<FloatLanes> cascade;
 };
 
 } // namespace scorchwire
