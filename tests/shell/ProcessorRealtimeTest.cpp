@@ -7,11 +7,7 @@
 #include <random>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SCORCHWIRE_SANITIZED 1
-#endif
-
-#ifndef SCORCHWIRE_SANITIZED
+#if !SCORCHWIRE_SANITIZED
 // Counts the allocations the test thread makes while `counting` is set, the plug-in's included:
 // the executable's malloc family takes precedence over the C library's for the whole process.
 extern "C" {
@@ -102,7 +98,7 @@ struct Block {
 
 TEST(ProcessorRealtime, ProcessAllocatesNothing)
 {
-#ifdef SCORCHWIRE_SANITIZED
+#if SCORCHWIRE_SANITIZED
     GTEST_SKIP() << "the sanitizer owns malloc";
 #else
     counting = true;
