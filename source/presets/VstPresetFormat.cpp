@@ -54,7 +54,8 @@ void append(std::vector<uint8_t>& out, T value)
 
 void appendText(std::vector<uint8_t>& out, const char* text, size_t count)
 {
-    out.insert(out.end(), text, text + count);
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(static_cast<uint8_t>(text[i]));
 }
 
 } // namespace
