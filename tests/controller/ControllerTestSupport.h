@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempFolders.h"
 #include "controller/ControllerEditorLink.h"
 #include "controller/ZuruveRizController.h"
 
@@ -71,7 +72,7 @@ protected:
         controller->terminate();
         controller = nullptr;
         ::unsetenv("XDG_DATA_HOME");
-        std::system(("rm -rf '" + dataHome + "'").c_str());
+        scorchwire::test::removeFolder(dataHome);
     }
 
     std::string dataHome;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempFolders.h"
 #include "controller/ZuruveRizController.h"
 #include "editor/ScorchwireEditor.h"
 #include "settings/AppSupportFolder.h"
@@ -55,9 +56,7 @@ protected:
 
     void makeController(const std::string& hostName)
     {
-        char folder[] = "/tmp/scorchwire-editor-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        setenv("XDG_DATA_HOME", folder, 1);
+        test::usePrivateDataHome("scorchwire-editor");
         context = std::make_unique<host::HostContext>(hostName);
         controller = new Steinberg::Vst::ZuruveRizController;
         ASSERT_EQ(controller->initialize(context.get()), Steinberg::kResultOk);

@@ -1,5 +1,6 @@
 // The editor as a host shows it: the built bundle loaded, the editor attached to an X11 window of
 // the test host, input injected as from a person, audio processed while the window is open.
+#include "TempFolders.h"
 #include "X11Display.h"
 #include "X11TestHost.h"
 
@@ -85,9 +86,8 @@ void settle(X11TestHost& host)
 TEST(EditorInHostWindowTest, DragDriveKnobMetersFollowAudioAndCloseWritesSettings)
 {
     SCORCHWIRE_REQUIRE_DISPLAY();
-    char folder[] = "/tmp/scorchwire-editor-x11-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    setenv("XDG_DATA_HOME", folder, 1);
+    const std::string folder = test::usePrivateDataHome("scorchwire-editor-x11");
+    ASSERT_FALSE(folder.empty());
 
     X11TestHost window(sharedDisplay()->name());
     ASSERT_TRUE(window.isConnected());
@@ -149,7 +149,7 @@ TEST(EditorInHostWindowTest, DragDriveKnobMetersFollowAudioAndCloseWritesSetting
     plugin.deactivate();
     plugin.destroy();
 
-    std::ifstream settings(std::string(folder) + "/Hexafonics/Scorchwire/Scorchwire.conf");
+    std::ifstream settings(folder + "/Hexafonics/Scorchwire/Scorchwire.conf");
     ASSERT_TRUE(settings.good());
     const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Resize=0.200000"), std::string::npos);
@@ -160,9 +160,8 @@ TEST(EditorInHostWindowTest, DragDriveKnobMetersFollowAudioAndCloseWritesSetting
 TEST(EditorInHostWindowTest, ClickingIntoTheRenameFieldAndTypingRenamesThePreset)
 {
     SCORCHWIRE_REQUIRE_MANAGED_DISPLAY();
-    char folder[] = "/tmp/scorchwire-editor-x11-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    setenv("XDG_DATA_HOME", folder, 1);
+    const std::string folder = test::usePrivateDataHome("scorchwire-editor-x11");
+    ASSERT_FALSE(folder.empty());
     UseDisplay display(managedDisplay()->name());
 
     X11TestHost window(managedDisplay()->name());

@@ -2,6 +2,7 @@
 // VST 3 plug-in for the same values, the enabled port as the inverse of "Bypass", sessions and
 // factory presets that restore what was saved, and damaged states that change nothing harmful.
 
+#include "TempFolders.h"
 #include "HostContext.h"
 #include "HostedPlugin.h"
 #include "Lv2Instance.h"
@@ -44,8 +45,7 @@ const lv2::Variant& stereo()
 host::Lv2World& world()
 {
     static host::Lv2World* shared = [] {
-        char pattern[] = "/tmp/scorchwire-lv2-XXXXXX";
-        setenv("XDG_DATA_HOME", mkdtemp(pattern), 1);
+        test::usePrivateDataHome("scorchwire-lv2");
         auto* w = new host::Lv2World;
         if (!w->loadBundle(std::string(SCORCHWIRE_LV2_FOLDER) + "/" + lv2::kBundleName))
             ADD_FAILURE() << w->error();

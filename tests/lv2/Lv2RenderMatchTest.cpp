@@ -3,6 +3,7 @@
 // lv2file through Scorchwire.lv2 and by scorchwire-render through Scorchwire.vst3, with the same
 // normalised values, must give bit-identical files.
 
+#include "TempFolders.h"
 #include "AudioFile.h"
 
 #include "lv2/Lv2Description.h"
@@ -124,7 +125,7 @@ protected:
             ASSERT_TRUE(file.write(inputPath(channels), error)) << error;
         }
     }
-    static void TearDownTestSuite() { std::system(("rm -rf '" + folder + "'").c_str()); }
+    static void TearDownTestSuite() { scorchwire::test::removeFolder(folder); }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // connected to the processor of the built bundle, with an editor link that hands the
 // controller's preset answers to a PresetManager.
 
+#include "TempFolders.h"
 #include "controller/ControllerEditorLink.h"
 #include "controller/ZuruveRizController.h"
 #include "presets/EditControllerPort.h"
@@ -44,8 +45,7 @@ inline std::string bundlePath()
 inline scorchwire::host::PluginModule& bundle()
 {
     static scorchwire::host::PluginModule* module = [] {
-        char pattern[] = "/tmp/scorchwire-presets-home-XXXXXX";
-        ::setenv("XDG_DATA_HOME", ::mkdtemp(pattern), 1);
+        scorchwire::test::usePrivateDataHome("scorchwire-presets-home");
         auto* m = new scorchwire::host::PluginModule;
         if (!m->load(bundlePath()))
             ADD_FAILURE() << m->error() << " (build the Scorchwire target first)";
@@ -61,7 +61,7 @@ public:
         char pattern[] = "/tmp/scorchwire-presets-XXXXXX";
         path = ::mkdtemp(pattern);
     }
-    ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+    ~TempFolder() { scorchwire::test::removeFolder(path); }
     std::string operator/(const std::string& name) const { return path + "/" + name; }
     std::string path;
 };

@@ -5,6 +5,7 @@
 // bit-identical on every one of them; the checksums of the outputs are kept in
 // tests/golden/renders/.
 
+#include "TempFolders.h"
 #include "AudioFile.h"
 #include "GoldenFile.h"
 
@@ -112,7 +113,7 @@ protected:
                 ASSERT_TRUE(file.write(inputPath(channels, rate), error)) << error;
             }
     }
-    static void TearDownTestSuite() { std::system(("rm -rf '" + folder + "'").c_str()); }
+    static void TearDownTestSuite() { scorchwire::test::removeFolder(folder); }
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "TempFolders.h"
 #include "AudioFile.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
         std::string error;
         ASSERT_TRUE(file.write(input, error)) << error;
     }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    void TearDown() override { scorchwire::test::removeFolder(folder); }
 
     static std::pair<int, std::string> run(const std::string& arguments)
     {

@@ -1,3 +1,4 @@
+#include "TempFolders.h"
 #include "AudioFile.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
         input = folder + "/in.wav";
         writeSine(input, 2, 44100, 0.5);
     }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    void TearDown() override { scorchwire::test::removeFolder(folder); }
 
     static void writeSine(const std::string& path, int channels, int rate, double seconds)
     {

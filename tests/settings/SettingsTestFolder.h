@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempFolders.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,7 +25,7 @@ protected:
     void TearDown() override
     {
         ::unsetenv("XDG_DATA_HOME");
-        std::system(("rm -rf '" + root + "'").c_str());
+        scorchwire::test::removeFolder(root);
     }
 
     std::string path(const std::string& name) const { return root + "/" + name; }

@@ -3,6 +3,7 @@
 // Loads the built Scorchwire.vst3 as a host does, once per test program, with the settings
 // folder pointed at a temporary place.
 
+#include "TempFolders.h"
 #include "HostContext.h"
 #include "HostedPlugin.h"
 #include "MessageRecorder.h"
@@ -32,8 +33,7 @@ constexpr const char* kControllerCid = "5653457363777253636F726368776972";
 inline scorchwire::host::PluginModule& bundle()
 {
     static scorchwire::host::PluginModule* module = [] {
-        char pattern[] = "/tmp/scorchwire-shell-XXXXXX";
-        setenv("XDG_DATA_HOME", mkdtemp(pattern), 1);
+        scorchwire::test::usePrivateDataHome("scorchwire-shell");
         auto* m = new scorchwire::host::PluginModule;
         if (!m->load(SCORCHWIRE_BUNDLE_PATH))
             ADD_FAILURE() << m->error();

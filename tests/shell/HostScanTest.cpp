@@ -1,3 +1,4 @@
+#include "TempFolders.h"
 #include "ForeignHosts.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST(HostScan, ArdourScannerFindsThePluginWithoutErrors)
     while (size_t n = fread(buffer, 1, sizeof(buffer), pipe))
         output.append(buffer, n);
     pclose(pipe);
-    std::system(("rm -rf '" + home + "'").c_str());
+    scorchwire::test::removeFolder(home);
     EXPECT_EQ(output.find("[ERROR]"), std::string::npos) << output;
     EXPECT_NE(output.find("Found Plugin: Scorchwire"), std::string::npos) << output;
 }

@@ -3,6 +3,7 @@
 // used: glib keeps pointers into them for the rest of the process. This test program links no
 // pango of its own, as hosts do not, so the module's libraries really come and go with it.
 
+#include "TempFolders.h"
 #include "HostContext.h"
 #include "HostedPlugin.h"
 #include "PluginModule.h"
@@ -73,5 +74,5 @@ TEST(ModuleReload, TheEditorWorksAfterTheModuleWasUnloadedAndLoadedAgain)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status)) << "the process died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+    scorchwire::test::removeFolder(folder);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempFolders.h"
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,7 +25,7 @@ public:
     ~FakePrograms()
     {
         setenv("PATH", oldPath.c_str(), 1);
-        std::system(("rm -rf '" + folder + "'").c_str());
+        scorchwire::test::removeFolder(folder);
     }
     /** A program that logs its arguments (one per line) to <name>.args and runs body. */
     void add(const std::string& name, const std::string& body)
