@@ -4,6 +4,7 @@
 // package puts them. Without the artefacts the tests skip; `scripts/package.sh --test` makes
 // them and runs these tests.
 
+#include "ForeignHosts.h"
 #include "PackageTestSupport.h"
 
 #include "lv2/Lv2Description.h"
@@ -161,6 +162,8 @@ TEST_P(PackagedPlugin, Lv2BundleOffersBothPluginsWithPresetsAndRendersAsTheBuild
     const std::string buildPath =
         "LV2_PATH=" + shellQuoted(fs::path(SCORCHWIRE_LV2_BUNDLE_PATH).parent_path().string()) + " ";
     ASSERT_EQ(run(path + "lv2file --ignore-clipping" + settings + shellQuoted(packaged) + " " + stereo).status, 0);
+    if (scorchwire::test::kBundlesAreSanitized)
+        GTEST_SKIP() << scorchwire::test::kSanitizedBundleNote;
     ASSERT_EQ(run(buildPath + "lv2file --ignore-clipping" + settings + shellQuoted(built) + " " + stereo).status, 0);
     EXPECT_TRUE(readSamples(packaged) == readSamples(built));
 }
