@@ -81,6 +81,40 @@ void settle(X11TestHost& host)
     host.runUntil([] { return false; }, 300);
 }
 
+// The built bundle in a test host's window: the plug-in created and activated, its editor attached.
+struct HostedEditor {
+    explicit HostedEditor(const std::string& displayName)
+        : window(displayName), context("Scorchwire X11 Test", &window.getRunLoop()), plugin(context)
+    {
+    }
+
+    void open()
+    {
+        ASSERT_TRUE(window.isConnected());
+        ASSERT_TRUE(module.load(SCORCHWIRE_BUNDLE_PATH)) << module.error();
+        std::string error;
+        ASSERT_TRUE(plugin.create(module.factory(), error)) << error;
+        ASSERT_TRUE(plugin.activate(44100, kBlock, 2));
+        view = plugin.controller()->createView(Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(window.attach(view), kResultTrue);
+    }
+
+    void close()
+    {
+        window.detach(view);
+        view->release();
+        plugin.deactivate();
+        plugin.destroy();
+    }
+
+    X11TestHost window;
+    host::HostContext context;
+    host::PluginModule module;
+    host::HostedPlugin plugin;
+    IPlugView* view = nullptr;
+};
+
 } // namespace
 
 TEST(EditorInHostWindowTest, DragDriveKnobMetersFollowAudioAndCloseWritesSettings)
@@ -89,19 +123,10 @@ TEST(EditorInHostWindowTest, DragDriveKnobMetersFollowAudioAndCloseWritesSetting
     const std::string folder = test::usePrivateDataHome("scorchwire-editor-x11");
     ASSERT_FALSE(folder.empty());
 
-    X11TestHost window(sharedDisplay()->name());
-    ASSERT_TRUE(window.isConnected());
-    host::HostContext context("Scorchwire X11 Test", &window.getRunLoop());
-    host::PluginModule module;
-    ASSERT_TRUE(module.load(SCORCHWIRE_BUNDLE_PATH)) << module.error();
-    host::HostedPlugin plugin(context);
-    std::string error;
-    ASSERT_TRUE(plugin.create(module.factory(), error)) << error;
-    ASSERT_TRUE(plugin.activate(44100, kBlock, 2));
-
-    IPlugView* view = plugin.controller()->createView(Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(window.attach(view), kResultTrue);
+    HostedEditor editor(sharedDisplay()->name());
+    ASSERT_NO_FATAL_FAILURE(editor.open());
+    X11TestHost& window = editor.window;
+    host::HostedPlugin& plugin = editor.plugin;
     window.run(200);
 
     // Drag the drive knob (centre 400, 256) upwards.
@@ -144,10 +169,7 @@ TEST(EditorInHostWindowTest, DragDriveKnobMetersFollowAudioAndCloseWritesSetting
     const uint64_t loud = pixelSum(window, 41, 384, 757, 480);
     EXPECT_GT(loud, quiet + quiet / 10);
 
-    window.detach(view);
-    view->release();
-    plugin.deactivate();
-    plugin.destroy();
+    editor.close();
 
     std::ifstream settings(folder + "/Hexafonics/Scorchwire/Scorchwire.conf");
     ASSERT_TRUE(settings.good());
@@ -164,18 +186,10 @@ TEST(EditorInHostWindowTest, ClickingIntoTheRenameFieldAndTypingRenamesThePreset
     ASSERT_FALSE(folder.empty());
     UseDisplay display(managedDisplay()->name());
 
-    X11TestHost window(managedDisplay()->name());
-    ASSERT_TRUE(window.isConnected());
-    host::HostContext context("Scorchwire X11 Test", &window.getRunLoop());
-    host::PluginModule module;
-    ASSERT_TRUE(module.load(SCORCHWIRE_BUNDLE_PATH)) << module.error();
-    host::HostedPlugin plugin(context);
-    std::string error;
-    ASSERT_TRUE(plugin.create(module.factory(), error)) << error;
-    ASSERT_TRUE(plugin.activate(44100, kBlock, 2));
-    IPlugView* view = plugin.controller()->createView(Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(window.attach(view), kResultTrue);
+    HostedEditor editor(managedDisplay()->name());
+    ASSERT_NO_FATAL_FAILURE(editor.open());
+    X11TestHost& window = editor.window;
+    host::HostedPlugin& plugin = editor.plugin;
     ASSERT_TRUE(window.runUntil([&] { return window.inputFocus() == window.getFocusWindow(); }, 5000))
         << "the window manager focuses the host's new window";
     settle(window);
@@ -205,10 +219,7 @@ TEST(EditorInHostWindowTest, ClickingIntoTheRenameFieldAndTypingRenamesThePreset
     EXPECT_EQ(window.hostKeyPresses, 0) << "no key reached the host's shortcuts";
     EXPECT_EQ(plugin.handler().dirtyStates, std::vector<bool>{true}) << "the host is told the project changed";
 
-    window.detach(view);
-    view->release();
-    plugin.deactivate();
-    plugin.destroy();
+    editor.close();
 }
 
 } // namespace scorchwire::editortest
